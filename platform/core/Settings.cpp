@@ -1,0 +1,60 @@
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace platform {
+
+namespace {
+
+QString besideFile(const QString &settingsPath, const QString &name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return QFileInfo(settingsPath).absoluteDir().absoluteFilePath(name);
+}
+
+// The file holds scrambled values as UTF-8 text of 8-bit codes; the program
+// works on those codes, so anything outside Latin-1 cannot be a valid value.
+QString latin1Value(const QSettings &ini, const char *key)
+{
+    const QString text = ini.value(QLatin1String(key)).toString();
+    return QString::fromLatin1(text.toLatin1());
+}
+
+} // namespace
+
+QString Settings::defaultFilePath()
+{
+    const QString fromEnv = qEnvironmentVariable("VANDUUPDATE_INI");
+    if (!fromEnv.isEmpty())
+        return QFileInfo(fromEnv).absoluteFilePath();
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("vanduupdate.ini"));
+}
+
+Settings Settings::current()
+{
+    return fromFile(defaultFilePath());
+}
+
+Settings Settings::fromFile(const QString &path)
+{
+    QSettings ini(path, QSettings::IniFormat);
+    Settings s;
+    s.m_path = path;
+    s.m_ftpHost = ini.value("FTP/Host", QStringLiteral("ftp.zentova.com.br")).toString();
+    s.m_ftpUser = ini.value("FTP/User", QStringLiteral("quorel")).toString();
+    s.m_mySqlUser = latin1Value(ini, "Remote/MySQLUser");
+    s.m_mySqlPassword = latin1Value(ini, "Remote/MySQLPassword");
+    s.m_localUser = ini.value("Local/User", QStringLiteral("SYSDBA")).toString();
+    s.m_localPassword = ini.value("Local/Password").toString();
+    s.m_downloadAddress = ini.value("Archiver/DownloadAddress",
+                                    QStringLiteral("https://www.rarlab.com/download.htm")).toString();
+    s.m_aliasFile = besideFile(path, ini.value("Platform/AliasFile", QStringLiteral("aliases.ini")).toString());
+    s.m_registryFile = besideFile(path, ini.value("Platform/RegistryFile", QStringLiteral("registry.reg")).toString());
+    return s;
+}
+
+} // namespace platform
