@@ -1,0 +1,98 @@
+#include "Database.h"
+
+#include "DataSet.h"
+#include "DriverMessage.h"
+#include "Session.h"
+
+#include <atomic>
+
+namespace platform::bde {
+
+namespace {
+
+// The value of the last line naming the parameter; empty when none does.
+QString paramValue(const QStringList &lines, const QString &name)
+{
+    QString value;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            value = line.mid(eq + 1);
+    }
+    return value;
+}
+
+} // namespace
+
+Database::Database()
+{
+    static std::atomic_int count = 0;
+    m_connectionName = QStringLiteral("platform.bde.database.%1").arg(++count);
+}
+
+Database::~Database()
+{
+    close();
+    for (DataSet *dataSet : std::as_const(m_dataSets))
+        dataSet->databaseGone();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::open()
+{
+    if (connected())
+        return;
+    if (m_aliasName.isEmpty())
+        throw BdeError(QStringLiteral("Database %1 has no alias name").arg(m_databaseName));
+    const QStringList lines = Session::defaultSession().aliasParams(m_aliasName) + m_params;
+    const QString type = paramValue(lines, QStringLiteral("TYPE")).trimmed();
+    if (type.compare(QStringLiteral("MYSQL"), Qt::CaseInsensitive) != 0)
+        throw BdeError(QStringLiteral("Alias %1 is of type \"%2\"; only MYSQL aliases open as a database")
+                           .arg(m_aliasName, type));
+    const QString portText = paramValue(lines, QStringLiteral("PORT")).trimmed();
+    bool portOk = portText.isEmpty();
+    const int port = portOk ? -1 : portText.toInt(&portOk);
+    if (!portOk || port == 0 || port > 65535)
+        throw BdeError(QStringLiteral("Alias %1 has the invalid port \"%2\"").arg(m_aliasName, portText));
+
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
+    db.setHostName(paramValue(lines, QStringLiteral("SERVER NAME")).trimmed());
+    db.setPort(port);
+    db.setDatabaseName(paramValue(lines, QStringLiteral("DATABASE NAME")).trimmed());
+    db.setUserName(paramValue(lines, QStringLiteral("USER NAME")));
+    db.setPassword(paramValue(lines, QStringLiteral("PASSWORD")));
+    if (!db.open())
+        throw BdeError(driverMessage(db.lastError()));
+}
+
+void Database::close()
+{
+    for (DataSet *dataSet : std::as_const(m_dataSets))
+        dataSet->close();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
+}
+
+bool Database::connected() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::attach(DataSet *dataSet)
+{
+    m_dataSets.append(dataSet);
+}
+
+void Database::detach(DataSet *dataSet)
+{
+    m_dataSets.removeAll(dataSet);
+}
+
+} // namespace platform::bde
