@@ -1,9 +1,10 @@
 #include "Settings.h"
 
+#include "IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace platform {
 
@@ -18,9 +19,9 @@ QString besideFile(const QString &settingsPath, const QString &name)
 
 // The file holds scrambled values as UTF-8 text of 8-bit codes; the program
 // works on those codes, so anything outside Latin-1 cannot be a valid value.
-QString latin1Value(const QSettings &ini, const char *key)
+QString latin1Value(const IniFile &ini, const char *section, const char *key)
 {
-    const QString text = ini.value(QLatin1String(key)).toString();
+    const QString text = ini.value(QLatin1String(section), QLatin1String(key));
     return QString::fromLatin1(text.toLatin1());
 }
 
@@ -41,19 +42,18 @@ Settings Settings::current()
 
 Settings Settings::fromFile(const QString &path)
 {
-    QSettings ini(path, QSettings::IniFormat);
+    const IniFile ini = IniFile::read(path);
     Settings s;
     s.m_path = path;
-    s.m_ftpHost = ini.value("FTP/Host", QStringLiteral("ftp.zentova.com.br")).toString();
-    s.m_ftpUser = ini.value("FTP/User", QStringLiteral("quorel")).toString();
-    s.m_mySqlUser = latin1Value(ini, "Remote/MySQLUser");
-    s.m_mySqlPassword = latin1Value(ini, "Remote/MySQLPassword");
-    s.m_localUser = ini.value("Local/User", QStringLiteral("SYSDBA")).toString();
-    s.m_localPassword = ini.value("Local/Password").toString();
-    s.m_downloadAddress = ini.value("Archiver/DownloadAddress",
-                                    QStringLiteral("https://www.rarlab.com/download.htm")).toString();
-    s.m_aliasFile = besideFile(path, ini.value("Platform/AliasFile", QStringLiteral("aliases.ini")).toString());
-    s.m_registryFile = besideFile(path, ini.value("Platform/RegistryFile", QStringLiteral("registry.reg")).toString());
+    s.m_ftpHost = ini.value("FTP", "Host", QStringLiteral("ftp.zentova.com.br"));
+    s.m_ftpUser = ini.value("FTP", "User", QStringLiteral("quorel"));
+    s.m_mySqlUser = latin1Value(ini, "Remote", "MySQLUser");
+    s.m_mySqlPassword = latin1Value(ini, "Remote", "MySQLPassword");
+    s.m_localUser = ini.value("Local", "User", QStringLiteral("SYSDBA"));
+    s.m_localPassword = ini.value("Local", "Password");
+    s.m_downloadAddress = ini.value("Archiver", "DownloadAddress", QStringLiteral("https://www.rarlab.com/download.htm"));
+    s.m_aliasFile = besideFile(path, ini.value("Platform", "AliasFile", QStringLiteral("aliases.ini")));
+    s.m_registryFile = besideFile(path, ini.value("Platform", "RegistryFile", QStringLiteral("registry.reg")));
     return s;
 }
 
