@@ -45,9 +45,19 @@ void DataSet::open()
     if (!query->isSelect())
         throw BdeError(QStringLiteral("The statement returns no rows: ") + s.sql);
 
-    m_eof = !query->next();
+    m_eof = !fetch(*query);
     m_row = query->record();
     m_query = std::move(query);
+}
+
+bool DataSet::fetch(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    // The driver ends the rows also when a row cannot be read; that is no end.
+    if (query.lastError().isValid())
+        throw BdeError(driverMessage(query.lastError()));
+    return false;
 }
 
 void DataSet::close()
@@ -61,7 +71,7 @@ void DataSet::next()
 {
     if (!m_query || m_eof)
         return;
-    if (m_query->next())
+    if (fetch(*m_query))
         m_row = m_query->record();
     else
         m_eof = true;

@@ -2,13 +2,12 @@
 
 #include "Field.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
-
-class QSqlQuery;
 
 namespace platform::bde {
 
@@ -55,6 +54,7 @@ protected:
 private:
     friend class Database;
     void databaseGone() { m_database = nullptr; }
+    static bool fetch(QSqlQuery &query);
 
     Database *m_database = nullptr;
     std::unique_ptr<QSqlQuery> m_query;
