@@ -1,0 +1,262 @@
+#include "EventLog.h"
+#include "FtpClient.h"
+#include "FtpError.h"
+#include "FtpServerProcess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using fixtures::FtpServerProcess;
+using platform::ftp::FtpClient;
+using platform::ftp::FtpError;
+
+// What a stock server does not do, played by the scripted variant of the
+// test server.
+class tst_FtpScripted : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listings_data();
+    void listings();
+    void sizeOtherThan213_data();
+    void sizeOtherThan213();
+    void abortedAfterTransfer_data();
+    void abortedAfterTransfer();
+    void connectionDroppedDuringFetch();
+    void greetingWithoutEnd_data();
+    void greetingWithoutEnd();
+    void passiveUsesControlPeer();
+    void activeFallsBackToPort();
+    void activeTurnsAwayOtherPeers();
+
+private:
+    QTemporaryDir m_scratch;
+};
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString errorOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const FtpError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+void configure(FtpClient &client, const FtpServerProcess &server, bool passive = true)
+{
+    client.setHost(server.host());
+    client.setPort(server.port());
+    client.setUsername(FtpServerProcess::user());
+    client.setPassword(FtpServerProcess::password());
+    client.setPassive(passive);
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7 + i / 251) & 0xff);
+    return data;
+}
+
+} // namespace
+
+#define START_SERVER(server)                                                 \
+    QVERIFY2((server).start(), qPrintable((server).errorText()))
+
+void tst_FtpScripted::listings_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("rawLines");
+    QTest::addColumn<QStringList>("names");
+
+    const QString dot = "drwxr-xr-x   2 ftp      ftp          4096 Jun 10  2020 .";
+    const QString dotdot = "drwxr-xr-x   5 ftp      ftp          4096 Jun 10  2020 ..";
+    const QString rar = "-rw-r--r--   1 ftp      ftp       1048576 Jun 10  2020 KespEmpr.rar";
+    QTest::newRow("dots first, total line")
+        << ("total 12\r\n" + dot + "\r\n" + dotdot + "\r\n" + rar + "\r\n").toUtf8()
+        << QStringList{dot, dotdot, rar} << QStringList{".", "..", "KespEmpr.rar"};
+
+    const QString dir = "06-10-24  08:05AM       <DIR>          Arquivos_dlls";
+    const QString file = "06-10-24  03:00PM              1048576 Sys_Vest.rar";
+    QTest::newRow("ms-dos") << (dir + "\r\n" + file + "\r\n").toUtf8()
+                            << QStringList{dir, file} << QStringList{"Arquivos_dlls", "Sys_Vest.rar"};
+
+    const QString a = "-rw-r--r-- 1 ftp ftp 3 Jun 10  2020 a";
+    const QString b = "-rw-r--r-- 1 ftp ftp 4 Jun 11  2020 b c";
+    QTest::newRow("blank lines, bare LF") << ("\n" + a + "\n\n" + b + "\n").toUtf8()
+                                          << QStringList{a, b} << QStringList{"a", "b c"};
+    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
+}
+
+void tst_FtpScripted::listings()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, names);
+    const QString listingFile = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(writeFile(listingFile, reply));
+    FtpServerProcess server({"--listing", listingFile});
+    START_SERVER(server);
+    FtpClient client;
+    configure(client, server);
+    client.connectToServer();
+
+    QStringList lines;
+    client.list(lines);
+    QTEST(lines, "rawLines");
+    QCOMPARE(client.directoryListing().count(), names.size());
+    for (int m = 0; m < names.size(); ++m)
+        QCOMPARE(client.directoryListing().at(m).name, names.at(m));
+}
+
+void tst_FtpScripted::sizeOtherThan213_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("550") << "550 SIZE not allowed here.";
+    QTest::newRow("502") << "502 Command not implemented.";
+    QTest::newRow("213 without a number") << "213 unknown";
+}
+
+void tst_FtpScripted::sizeOtherThan213()
+{
+    QFETCH(QString, reply);
+    FtpServerProcess server({"--size-reply", reply});
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), "1234"));
+    FtpClient client;
+    configure(client, server);
+    client.connectToServer();
+    QCOMPARE(client.size(QStringLiteral("f.bin")), qint64(-1));
+    QVERIFY(client.connected());
+}
+
+void tst_FtpScripted::abortedAfterTransfer_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("426") << "426 Connection closed; transfer aborted.";
+    QTest::newRow("450") << "450 File unavailable.";
+}
+
+void tst_FtpScripted::abortedAfterTransfer()
+{
+    QFETCH(QString, reply);
+    FtpServerProcess server({"--retr-closing-reply", reply});
+    START_SERVER(server);
+    const QByteArray content = pattern(1024 * 1024);
+    QVERIFY(writeFile(server.pathOf("f.bin"), content));
+    QTemporaryDir local;
+    FtpClient client;
+    EventLog log(client);
+    configure(client, server);
+    client.connectToServer();
+    log.clear();
+
+    QCOMPARE(errorOf([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); }), reply.mid(4));
+    QCOMPARE(log.sequence(), QStringList({"Transfer", "begin", "work", "end", "Ready", "Aborted"}));
+    QCOMPARE(log.counts().last(), qint64(content.size()));
+    QCOMPARE(client.size(QStringLiteral("f.bin")), qint64(content.size()));
+}
+
+void tst_FtpScripted::connectionDroppedDuringFetch()
+{
+    FtpServerProcess server({"--drop-retr-after", "1048576"});
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(4 * 1024 * 1024)));
+    QTemporaryDir local;
+    FtpClient client;
+    EventLog log(client);
+    configure(client, server);
+    client.connectToServer();
+    log.clear();
+
+    const QString error = errorOf([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); });
+    QVERIFY2(error != QLatin1String("<no error>"), qPrintable(error));
+    QVERIFY(!client.connected());
+    QCOMPARE(log.sequence(), QStringList({"Transfer", "begin", "work", "end", "Disconnected"}));
+    QVERIFY(log.counts().last() <= 1024 * 1024);
+}
+
+void tst_FtpScripted::greetingWithoutEnd_data()
+{
+    QTest::addColumn<QString>("greeting");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("endless line") << "endless-line"
+                                  << "Reply line from the server is longer than 65536 bytes.";
+    QTest::newRow("closed before the last line") << "unfinished" << "Connection closed gracefully.";
+}
+
+void tst_FtpScripted::greetingWithoutEnd()
+{
+    QFETCH(QString, greeting);
+    FtpServerProcess server({"--greeting", greeting});
+    START_SERVER(server);
+    FtpClient client;
+    EventLog log(client);
+    configure(client, server);
+
+    QTEST(errorOf([&] { client.connectToServer(); }), "error");
+    QVERIFY(!client.connected());
+    QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
+}
+
+void tst_FtpScripted::passiveUsesControlPeer()
+{
+    // No EPSV, and a PASV reply naming an address that is not the server's.
+    FtpServerProcess server({"--no-extended", "--masquerade", "10.255.255.1"});
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
+    QTemporaryDir local;
+    FtpClient client;
+    configure(client, server, true);
+    client.connectToServer();
+    client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
+    QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));
+}
+
+void tst_FtpScripted::activeFallsBackToPort()
+{
+    FtpServerProcess server({"--no-extended"});
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
+    QTemporaryDir local;
+    FtpClient client;
+    configure(client, server, false);
+    client.connectToServer();
+    client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
+    QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));
+}
+
+void tst_FtpScripted::activeTurnsAwayOtherPeers()
+{
+    // 127.0.0.2 connects to our data port first and sends its own bytes.
+    FtpServerProcess server({"--intrude-active"});
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
+    QTemporaryDir local;
+    FtpClient client;
+    configure(client, server, false);
+    client.connectToServer();
+    client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
+    QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));
+}
+
+QTEST_GUILESS_MAIN(tst_FtpScripted)
+#include "tst_FtpScripted.moc"
