@@ -200,6 +200,7 @@ void tst_FtpScripted::greetingWithoutEnd_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("endless line") << "endless-line"
                                   << "Reply line from the server is longer than 65536 bytes.";
+    QTest::newRow("endless lines") << "endless-lines" << "Reply from the server is too long.";
     QTest::newRow("closed before the last line") << "unfinished" << "Connection closed gracefully.";
 }
 
