@@ -2,7 +2,8 @@
 
 #include "Database.h"
 #include "ScriptReader.h"
-#include "Status.h"
+#include "IbError.h"
+#include "StatementHandle.h"
 
 namespace platform::ibx {
 
@@ -34,12 +35,13 @@ void Script::executeScript()
     m_database->checkConnected("execute a script");
     m_ddlTransaction.setDefaultDatabase(m_database);
     ScriptReader reader(m_script.join(QLatin1Char('\n')));
+    StatementHandle handle(*m_database);
     ScriptStatement statement = ScriptStatement::parse({}, 0);
     while (reader.next(m_terminator, statement))
-        run(statement);
+        run(statement, handle);
 }
 
-void Script::run(const ScriptStatement &statement)
+void Script::run(const ScriptStatement &statement, StatementHandle &handle)
 {
     using Kind = ScriptStatement::Kind;
     switch (statement.kind()) {
@@ -61,12 +63,12 @@ void Script::run(const ScriptStatement &statement)
         return;
     case Kind::Ddl:
         if (m_autoDdl)
-            runDdl(statement);
+            runDdl(statement, handle);
         else
-            runIn(userTransaction(), statement);
+            runIn(userTransaction(), statement, handle);
         return;
     case Kind::Dml:
-        runIn(userTransaction(), statement);
+        runIn(userTransaction(), statement, handle);
         return;
     case Kind::Unsupported:
         refuse(statement, QStringLiteral("Statement not supported in a script"));
@@ -75,11 +77,11 @@ void Script::run(const ScriptStatement &statement)
     }
 }
 
-void Script::runDdl(const ScriptStatement &statement)
+void Script::runDdl(const ScriptStatement &statement, StatementHandle &handle)
 {
     m_ddlTransaction.start();
     try {
-        runIn(m_ddlTransaction, statement);
+        runIn(m_ddlTransaction, statement, handle);
     } catch (...) {
         if (m_ddlTransaction.active())
             m_ddlTransaction.rollback();
@@ -88,14 +90,10 @@ void Script::runDdl(const ScriptStatement &statement)
     m_ddlTransaction.commit();
 }
 
-void Script::runIn(Transaction &transaction, const ScriptStatement &statement)
+void Script::runIn(Transaction &transaction, const ScriptStatement &statement, StatementHandle &handle)
 {
     transaction.ensureStarted();
-    const QByteArray text = m_database->encode(statement.text());
-    Status status;
-    isc_dsql_execute_immediate(status, m_database->handle(), transaction.handle(), 0,
-                               text.constData(), Database::sqlDialect(), nullptr);
-    status.check(statementContext(statement));
+    handle.run(transaction, m_database->encode(statement.text()), statementContext(statement));
 }
 
 void Script::endBoth(bool commit)

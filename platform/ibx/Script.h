@@ -10,6 +10,7 @@ namespace platform::ibx {
 
 class Database;
 class ScriptStatement;
+class StatementHandle;
 
 // Runs a script's statements in order, each ended by the terminator (";" at
 // first). SET TERM changes the terminator for the rest of the script and for
@@ -44,9 +45,9 @@ public:
     void executeScript();
 
 private:
-    void run(const ScriptStatement &statement);
-    void runDdl(const ScriptStatement &statement);
-    void runIn(Transaction &transaction, const ScriptStatement &statement);
+    void run(const ScriptStatement &statement, StatementHandle &handle);
+    void runDdl(const ScriptStatement &statement, StatementHandle &handle);
+    void runIn(Transaction &transaction, const ScriptStatement &statement, StatementHandle &handle);
     void endBoth(bool commit);
     Transaction &userTransaction() const;
     [[noreturn]] void refuse(const ScriptStatement &statement, const QString &reason) const;
