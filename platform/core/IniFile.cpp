@@ -39,8 +39,9 @@ IniFile IniFile::parse(const QString &text)
     QString section;
     for (const QString &raw : text.split(u'\n')) {
         const QString line = trimBlanks(raw);
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = trimBlanks(QStringView(line).mid(1, line.size() - 2));
+        const qsizetype closing = line.indexOf(u']');
+        if (line.startsWith(u'[') && closing > 0) {
+            section = trimBlanks(QStringView(line).mid(1, closing - 1));
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');

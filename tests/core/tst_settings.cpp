@@ -111,6 +111,7 @@ void TestSettings::values_data()
     QTest::newRow("equals sign in value") << QByteArray("[Remote]\nMySQLPassword=1a=b\n") << Field::MySqlPassword
                                           << "1a=b";
     QTest::newRow("first of repeated keys") << QByteArray("[FTP]\nHost=a\nHost=b\n") << Field::FtpHost << "a";
+    QTest::newRow("comment after section") << QByteArray("[FTP] ; servidor\nHost=b\n") << Field::FtpHost << "b";
     QTest::newRow("comment line") << QByteArray("[FTP]\n;Host=a\nHost=b\n") << Field::FtpHost << "b";
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[FTP]\nHost=b\n") << Field::FtpHost << "b";
     QTest::newRow("key of another section") << QByteArray("[Local]\nHost=b\n") << Field::FtpHost << "ftp.zentova.com.br";
