@@ -148,6 +148,8 @@ void TestFiles::find_data()
     QTest::newRow("error files and directory") << "SCRIPT_ERRO*.*"
                                                << QStringList{"SCRIPT_ERRO_1.TXT", "SCRIPT_ERRO_DIR", "script_erro_2.txt"};
     QTest::newRow("dot names") << ".*" << QStringList{".", "..", ".hidden"};
+    QTest::newRow("current directory written out") << ".\\SCRIPT_ERRO*.*"
+                                                   << QStringList{"SCRIPT_ERRO_1.TXT", "SCRIPT_ERRO_DIR", "script_erro_2.txt"};
     QTest::newRow("extension") << "*.TXT" << QStringList{"SCRIPT_ERRO_1.TXT", "other.txt", "script_erro_2.txt"};
     QTest::newRow("in a subdirectory, other case") << "sub\\*.*" << QStringList{".", "..", "Inner.dat"};
     QTest::newRow("absolute mask") << "@\\sub\\*.dat" << QStringList{"Inner.dat"};
