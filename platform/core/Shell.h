@@ -22,10 +22,12 @@ struct ShellCall
 // Opens an address the way the shell does; returns whether it was handed on.
 bool openAddress(QWidget *parent, const QString &verb, const QString &address);
 
-// Starts a Windows-style command line without waiting. The program is the
-// shortest blank-separated prefix that names an existing file (as the Windows
-// loader finds it); the rest is split by the Windows quoting rules and passed
-// directly, never through a shell. Returns whether the process started.
+// Starts a Windows-style command line without waiting. The program is, as the
+// Windows loader finds it, a quoted name or else the shortest blank-separated
+// prefix that names an existing file (".exe" added to a name without an
+// extension), relative names taken from the current directory; the rest is
+// split by the Windows quoting rules and passed directly, never through a
+// shell. Returns whether the process started.
 bool startCommandLine(const QString &commandLine);
 
 // Splits a Windows command line's arguments (CommandLineToArgvW rules).
