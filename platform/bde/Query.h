@@ -10,7 +10,9 @@ namespace platform::bde {
 // A statement given as lines of SQL text. Parameters are written ":name"
 // and bound by the driver, so a value is never part of the SQL text.
 // Parameter names are matched without regard to letter case; a value stays
-// set when the text changes.
+// set when the text changes. A parameter standing alone in the select list
+// has no width the driver could read a longer value back with: cast it
+// (CAST(:name AS CHAR(n))); a value that does not fit raises on open.
 class Query : public DataSet
 {
 public:

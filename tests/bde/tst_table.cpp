@@ -140,6 +140,20 @@ private slots:
         QVERIFY(table.eof());
     }
 
+    // A script kept in a binary column comes as bytes; they are UTF-8 text.
+    void binaryTextColumn()
+    {
+        m_db->exec(QStringLiteral("CREATE TABLE scripts_bin (programa VARCHAR(20), versao VARCHAR(10), texto LONGBLOB)"));
+        m_db->exec(QStringLiteral("INSERT INTO scripts_bin VALUES ('QUORELMATRIZ', '1', ?)"),
+                   {QByteArray("UPDATE x SET n = 'Conex\xC3\xA3o';\r\nCOMMIT;\r\n")});
+        Table table;
+        setUp(table, {QStringLiteral("QUORELMATRIZ"), QStringLiteral("1")});
+        table.setTableName(QStringLiteral("scripts_bin"));
+        table.open();
+        QCOMPARE(memoLines(table.fieldByName(QStringLiteral("texto")).asString()),
+                 (QStringList{QStringLiteral("UPDATE x SET n = 'Conexão';"), QStringLiteral("COMMIT;")}));
+    }
+
     void noMatchingRow()
     {
         Table table;
