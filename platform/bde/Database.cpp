@@ -38,10 +38,9 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::open()
+// Where the alias and the login lines lead, checked before connecting.
+Database::Target Database::target() const
 {
-    if (connected())
-        return;
     if (m_aliasName.isEmpty())
         throw BdeError(QStringLiteral("Database %1 has no alias name").arg(m_databaseName));
     const QStringList lines = Session::defaultSession().aliasParams(m_aliasName) + m_params;
@@ -49,20 +48,34 @@ void Database::open()
     if (type.compare(QStringLiteral("MYSQL"), Qt::CaseInsensitive) != 0)
         throw BdeError(QStringLiteral("Alias %1 is of type \"%2\"; only MYSQL aliases open as a database")
                            .arg(m_aliasName, type));
-    const QString portText = paramValue(lines, QStringLiteral("PORT")).trimmed();
-    bool portOk = portText.isEmpty();
-    const int port = portOk ? -1 : portText.toInt(&portOk);
-    if (!portOk || port == 0 || port > 65535)
-        throw BdeError(QStringLiteral("Alias %1 has the invalid port \"%2\"").arg(m_aliasName, portText));
+    Target t;
+    const QString port = paramValue(lines, QStringLiteral("PORT")).trimmed();
+    if (!port.isEmpty()) {
+        bool ok = false;
+        t.port = port.toInt(&ok);
+        if (!ok || t.port < 1 || t.port > 65535)
+            throw BdeError(QStringLiteral("Alias %1 has the invalid port \"%2\"").arg(m_aliasName, port));
+    }
+    t.host = paramValue(lines, QStringLiteral("SERVER NAME")).trimmed();
+    t.database = paramValue(lines, QStringLiteral("DATABASE NAME")).trimmed();
+    t.user = paramValue(lines, QStringLiteral("USER NAME"));
+    t.password = paramValue(lines, QStringLiteral("PASSWORD"));
+    return t;
+}
 
+void Database::open()
+{
+    if (connected())
+        return;
+    const Target t = target();
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
-    db.setHostName(paramValue(lines, QStringLiteral("SERVER NAME")).trimmed());
-    db.setPort(port);
-    db.setDatabaseName(paramValue(lines, QStringLiteral("DATABASE NAME")).trimmed());
-    db.setUserName(paramValue(lines, QStringLiteral("USER NAME")));
-    db.setPassword(paramValue(lines, QStringLiteral("PASSWORD")));
+    db.setHostName(t.host);
+    db.setPort(t.port);
+    db.setDatabaseName(t.database);
+    db.setUserName(t.user);
+    db.setPassword(t.password);
     if (!db.open())
         throw BdeError(driverMessage(db.lastError()));
 }

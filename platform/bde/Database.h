@@ -47,6 +47,16 @@ public:
 
 private:
     friend class DataSet;
+    struct Target
+    {
+        QString host;
+        int port = -1; // the driver's default
+        QString database;
+        QString user;
+        QString password;
+    };
+    Target target() const;
+
     void attach(DataSet *dataSet);
     void detach(DataSet *dataSet);
 

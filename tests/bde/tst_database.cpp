@@ -168,6 +168,8 @@ private slots:
                                     << "Alias Check is of type \"INTRBASE\"; only MYSQL aliases open as a database";
         QTest::newRow("port no number") << "Check" << good + QStringList{"PORT=33o6"}
                                         << "Alias Check has the invalid port \"33o6\"";
+        QTest::newRow("port below 1") << "Check" << good + QStringList{"PORT=-3306"}
+                                      << "Alias Check has the invalid port \"-3306\"";
         QTest::newRow("port out of range") << "Check" << good + QStringList{"PORT=70000"}
                                            << "Alias Check has the invalid port \"70000\"";
     }
