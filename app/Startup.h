@@ -1,0 +1,6 @@
+#pragma once
+
+// The program's start-up: the main window is created, the confirmation window
+// is shown modally, and the message loop runs, which shows the main window.
+// Returns the exit code of the loop. Needs the application object.
+int RunVanduUpdate();

@@ -1,0 +1,9 @@
+#include "Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    return RunVanduUpdate();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui_frmvanduupdate.h"
+
+#include "bde/Database.h"
+#include "bde/Query.h"
+#include "Registry.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <variant>
+
+// A registry value as the lookups return it: a text or a 32-bit integer.
+using RegistryValue = std::variant<QString, std::int32_t>;
+
+// Turns a stored scrambled text into plain text: the first character is the
+// key digit, every further character moves down by the fixed factor times it.
+QString Unscramble(const QString &scrambled);
+
+// Reads one value for reading only. Raises RegistryError with the system's
+// text when the key does not open, or (1012) when the value is missing or of
+// a type other than string, expandable string, DWORD or binary.
+RegistryValue ReadRegistryValue(platform::RegistryRoot root, const QString &keyPath, const QString &valueName);
+
+// The text of a value: an integer becomes its decimal digits.
+QString RegistryValueText(const RegistryValue &value);
+
+// The main window, in which the set-up checks and the whole update run take
+// place.
+class Tfrmvanduupdate : public QWidget, private Ui::frmvanduupdate
+{
+    Q_OBJECT
+
+public:
+    Tfrmvanduupdate();
+
+    // One parameter of a session alias; empty for an empty argument, an
+    // unknown alias or parameter, or any failure. Never raises.
+    static QString GetAliasParam(const QString &aliasName, const QString &paramName);
+    // Where the archiver is expected as "\winrar\winrar.exe".
+    static QString GetProgramFilesDir();
+
+    // The database selection lists, which the script run reads.
+    using Ui::frmvanduupdate::CheckListBox1;
+    using Ui::frmvanduupdate::CheckListBox2;
+
+    int Tag = 0;
+    QDateTime TransferStart;
+    std::uint32_t TransferSize = 0;
+    QString ProgramFilesFolder;
+
+    // The company-group database and the set-up checks' query on it.
+    platform::bde::Database Database1;
+    platform::bde::Query Query1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void Timer2Timer();
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    QTimer *Timer2;
+    // State images of the tree views: 0 and 1 green, 2 blue, 3 orange, 4 red.
+    QList<QIcon> ImageList1;
+};
+
+extern Tfrmvanduupdate *frmvanduupdate;
