@@ -52,7 +52,8 @@ private slots:
     void transactionEndClosesQuery_data();
     void transactionEndClosesQuery();
     void openNeedsSelect();
-    void textInWindowsCodePage();
+    void textInConnectionCharacterSet_data();
+    void textInConnectionCharacterSet();
     void systemTableLookup_data();
     void systemTableLookup();
 };
@@ -269,18 +270,34 @@ void TestIbxQuery::openNeedsSelect()
     QCOMPARE(errorOf([&] { f.query.open(); }), QStringLiteral("Database not open: cannot run a query"));
 }
 
-void TestIbxQuery::textInWindowsCodePage()
+void TestIbxQuery::textInConnectionCharacterSet_data()
 {
-    // With no connection character set, texts travel in the Windows code
-    // page, as the store programs write them.
+    QTest::addColumn<QString>("characterSet");
+    QTest::addColumn<QByteArray>("stored");
+    // With none given, texts travel in the Windows code page, as the store
+    // programs write them.
+    QTest::newRow("none given") << QString() << QByteArray("A\xe7\xe3o \x80");
+    QTest::newRow("WIN1252") << QStringLiteral("WIN1252") << QByteArray("A\xe7\xe3o \x80");
+    QTest::newRow("UTF8") << QStringLiteral("UTF8") << QByteArray("A\xc3\xa7\xc3\xa3o \xe2\x82\xac");
+}
+
+void TestIbxQuery::textInConnectionCharacterSet()
+{
+    QFETCH(QString, characterSet);
+    QFETCH(QByteArray, stored);
     const QString text = QStringLiteral("A\u00e7\u00e3o \u20ac");
     Fixture f({QStringLiteral("CREATE TABLE T (A VARCHAR(20))")});
+    if (!characterSet.isEmpty()) {
+        f.c.database.close();
+        f.c.database.setParams(vutest::TempFirebirdDatabase::loginParams() << QStringLiteral("lc_ctype=") + characterSet);
+        f.c.database.open();
+    }
     f.query.setSql(QStringLiteral("INSERT INTO T VALUES (:A)"));
     f.query.setParam(QStringLiteral("A"), text);
     f.query.execSQL();
     f.c.transaction.commit();
-    QCOMPARE(f.c.file.value(QStringLiteral("SELECT A FROM T")), QString::fromLatin1("A\xe7\xe3o \x80"));
-    f.query.setSql(QStringLiteral("SELECT A, UPPER(A) U FROM T WHERE A = :A"));
+    QCOMPARE(f.c.file.value(QStringLiteral("SELECT A FROM T")).toLatin1(), stored);
+    f.query.setSql(QStringLiteral("SELECT A FROM T WHERE A = :A"));
     f.query.setParam(QStringLiteral("A"), text);
     f.query.open();
     QCOMPARE(f.query.fieldByName(QStringLiteral("A")).asString(), text);
