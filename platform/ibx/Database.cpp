@@ -40,8 +40,6 @@ Database::~Database()
     } catch (const Error &) {
         // The attachment goes with the process anyway; nothing to tell.
     }
-    for (Transaction *transaction : std::as_const(m_transactions))
-        transaction->m_database = nullptr;
 }
 
 void Database::setDefaultTransaction(Transaction *transaction)

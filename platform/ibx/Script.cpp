@@ -82,12 +82,22 @@ void Script::runDdl(const ScriptStatement &statement, StatementHandle &handle)
     m_ddlTransaction.start();
     try {
         runIn(m_ddlTransaction, statement, handle);
+        // Much of a DDL statement's work, and so many of its errors, come
+        // with the commit.
+        try {
+            m_ddlTransaction.commit();
+        } catch (const IbError &e) {
+            throw IbError(e.message() + QLatin1Char('\n') + statementContext(statement), e.errorCode());
+        }
     } catch (...) {
-        if (m_ddlTransaction.active())
-            m_ddlTransaction.rollback();
+        try {
+            if (m_ddlTransaction.active())
+                m_ddlTransaction.rollback();
+        } catch (const IbError &) {
+            // The statement's own error is the one to tell.
+        }
         throw;
     }
-    m_ddlTransaction.commit();
 }
 
 void Script::runIn(Transaction &transaction, const ScriptStatement &statement, StatementHandle &handle)

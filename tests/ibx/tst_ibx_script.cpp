@@ -72,6 +72,7 @@ private slots:
     void commitAndRollbackStatements_data();
     void commitAndRollbackStatements();
     void failingStatementStopsScript();
+    void failingDdlRolledBack_data();
     void failingDdlRolledBack();
     void refusedStatements_data();
     void refusedStatements();
@@ -337,16 +338,46 @@ void TestIbxScript::failingStatementStopsScript()
     QCOMPARE(f.committedValues(), QStringList{QStringLiteral("a")});
 }
 
+void TestIbxScript::failingDdlRolledBack_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("context");
+    QTest::newRow("fails when run") << QStringList{QStringLiteral("CREATE TABLE W (A INTEGER, A INTEGER);")}
+                                    << QStringLiteral("unsuccessful metadata update")
+                                    << QStringLiteral("Statement at line 1:\nCREATE TABLE W (A INTEGER, A INTEGER)");
+    QTest::newRow("exists already") << QStringList{QStringLiteral("CREATE TABLE T (B INTEGER);")}
+                                    << QStringLiteral("Table T already exists")
+                                    << QStringLiteral("Statement at line 1:\nCREATE TABLE T (B INTEGER)");
+    // These fail only when committed.
+    QTest::newRow("table in use") << QStringList{QStringLiteral("INSERT INTO T VALUES ('a');"), QStringLiteral("DROP TABLE T;")}
+                                  << QStringLiteral("object TABLE \"T\" is in use")
+                                  << QStringLiteral("Statement at line 2:\nDROP TABLE T");
+    QTest::newRow("duplicates for unique index") << QStringList{QStringLiteral("CREATE UNIQUE INDEX UX ON D (B);")}
+                                                 << QStringLiteral("attempt to store duplicate value")
+                                                 << QStringLiteral("Statement at line 1:\nCREATE UNIQUE INDEX UX ON D (B)");
+}
+
 void TestIbxScript::failingDdlRolledBack()
 {
-    Fixture f;
-    QVERIFY(f.run({QStringLiteral("CREATE TABLE W (A INTEGER, A INTEGER);")})
-                .contains(QStringLiteral("unsuccessful metadata update")));
+    QFETCH(QStringList, lines);
+    QFETCH(QString, error);
+    QFETCH(QString, context);
+    Fixture f({kTable, QStringLiteral("CREATE TABLE D (B INTEGER)"), QStringLiteral("INSERT INTO D VALUES (1)"),
+               QStringLiteral("INSERT INTO D VALUES (1)")});
+    const QString message = f.run(lines);
+    QVERIFY2(message.contains(error), qPrintable(message));
+    QVERIFY2(message.endsWith(context), qPrintable(message));
     QVERIFY(!f.tableExists(QStringLiteral("W")));
-    QVERIFY(f.run({QStringLiteral("CREATE TABLE T (B INTEGER);")}).contains(QStringLiteral("Statement at line 1:")));
-    // The component's own transaction was not left open by the failures.
-    QCOMPARE(f.run({QStringLiteral("CREATE TABLE W (A INTEGER);")}), QString());
+    QVERIFY(f.tableExists(QStringLiteral("T")));
+    QCOMPARE(f.c.file.value(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UX'")),
+             QStringLiteral("0"));
+    // The component's own transaction was not left open by the failure.
+    if (f.c.transaction.active())
+        f.c.transaction.rollback();
+    QCOMPARE(f.run({QStringLiteral("CREATE TABLE W (A INTEGER);"), QStringLiteral("DROP TABLE T;")}), QString());
     QVERIFY(f.tableExists(QStringLiteral("W")));
+    QVERIFY(!f.tableExists(QStringLiteral("T")));
 }
 
 void TestIbxScript::refusedStatements_data()
