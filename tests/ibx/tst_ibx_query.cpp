@@ -52,6 +52,7 @@ private slots:
     void transactionEndClosesQuery_data();
     void transactionEndClosesQuery();
     void openNeedsSelect();
+    void ddlThroughQuery();
     void textInConnectionCharacterSet_data();
     void textInConnectionCharacterSet();
     void systemTableLookup_data();
@@ -268,6 +269,28 @@ void TestIbxQuery::openNeedsSelect()
     QCOMPARE(errorOf([&] { orphan.open(); }), QStringLiteral("Query has no database"));
     f.c.database.close();
     QCOMPARE(errorOf([&] { f.query.open(); }), QStringLiteral("Database not open: cannot run a query"));
+}
+
+void TestIbxQuery::ddlThroughQuery()
+{
+    // A missing table made, committed and filled through one query and one
+    // transaction, each step in its own run of the transaction.
+    Fixture f({});
+    f.query.setSql(QStringLiteral("CREATE TABLE VERSAO (VERSAO VARCHAR(10));"));
+    f.query.execSQL();
+    QVERIFY(f.c.transaction.active());
+    QCOMPARE(f.c.file.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAO'")),
+             QStringLiteral("0"));
+    f.c.transaction.commit();
+    f.query.setSql(QStringLiteral("insert into versao (versao) values ('0');"));
+    f.query.execSQL();
+    f.c.transaction.commit();
+    QCOMPARE(f.c.file.value(QStringLiteral("SELECT VERSAO FROM VERSAO")), QStringLiteral("0"));
+    f.query.setSql(QStringLiteral("UPDATE VERSAO SET VERSAO = :VERSAO"));
+    f.query.setParam(QStringLiteral("versao"), QStringLiteral("10"));
+    f.query.execSQL();
+    f.c.transaction.commit();
+    QCOMPARE(f.c.file.value(QStringLiteral("SELECT VERSAO FROM VERSAO")), QStringLiteral("10"));
 }
 
 void TestIbxQuery::textInConnectionCharacterSet_data()
