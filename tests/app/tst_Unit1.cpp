@@ -310,6 +310,9 @@ void TestUnit1::layout()
     QCOMPARE(form.size(), QSize(905, 610));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.windowTitle(), QStringLiteral("Atualização"));
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(form.windowFlags() & buttons, buttons);
     for (const char *name : {"Label1", "Label2", "Label3"}) {
         QLabel *label = control<QLabel>(form, name);
         QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);

@@ -6,6 +6,8 @@
 #include "FormLook.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPointer>
 #include <QtTest>
 
@@ -86,6 +88,8 @@ private slots:
     void showAfterStart_data();
     void showAfterStart();
     void timer2ClosesTheWindow();
+    void keys_data();
+    void keys();
     void layout();
 };
 
@@ -344,6 +348,43 @@ void TestMainWindow::timer2ClosesTheWindow()
     QVERIFY(!timer2->isActive());
 }
 
+void TestMainWindow::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");
+
+    QTest::newRow("Enter on Atualizar agora") << "Button1" << int(Qt::Key_Return) << "Button1";
+    QTest::newRow("keypad Enter on Sair") << "Button3" << int(Qt::Key_Enter) << "Button3";
+    QTest::newRow("Enter on a database list") << "CheckListBox2" << int(Qt::Key_Return) << "";
+    QTest::newRow("Escape on Atualizar agora") << "Button1" << int(Qt::Key_Escape) << "";
+}
+
+void TestMainWindow::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+
+    TestInstallation installation;
+    installation.writeProgramFilesDir(installation.filePath("Programas"));
+    Form1 = new TForm1(nullptr);
+    Form1->Tag = 1;
+    Tfrmvanduupdate window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList clicked;
+    for (const char *name : {"Button1", "Button3"}) {
+        connect(control<QPushButton>(window, name), &QPushButton::clicked, &window,
+                [&clicked, name] { clicked << QLatin1String(name); });
+    }
+    QWidget *target = control<QWidget>(window, qPrintable(focus));
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QVERIFY(window.isVisible());
+}
+
 void TestMainWindow::layout()
 {
     TestInstallation installation;
@@ -368,6 +409,10 @@ void TestMainWindow::layout()
     for (const char *name : {"Memo1", "Memo2", "Memo3", "ProgressBar1"})
         QVERIFY2(control<QWidget>(window, name)->isHidden(), name);
     QCOMPARE(window.focusWidget(), control<QWidget>(window, "Button1"));
+    auto *databases = control<QListWidget>(window, "CheckListBox1");
+    auto *entry = new QListWidgetItem(QStringLiteral("KESP"), databases);
+    entry->setCheckState(Qt::Checked);
+    QCOMPARE(databases->visualItemRect(entry).height(), 13);
     window.grab().save(QCoreApplication::applicationDirPath() + "/frmvanduupdate.png");
 }
 

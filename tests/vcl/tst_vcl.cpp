@@ -1,0 +1,150 @@
+#include "Color.h"
+#include "Gauge.h"
+
+#include <QImage>
+#include <QtTest>
+
+using namespace platform::vcl;
+
+Q_DECLARE_METATYPE(TColor)
+
+class TestVcl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colorToQColor_data();
+    void colorToQColor();
+    void colorFromQColor();
+    void gaugePercent_data();
+    void gaugePercent();
+    void gaugeRangeKeepsProgress_data();
+    void gaugeRangeKeepsProgress();
+    void gaugePaintsItsShare_data();
+    void gaugePaintsItsShare();
+};
+
+void TestVcl::colorToQColor_data()
+{
+    QTest::addColumn<TColor>("color");
+    QTest::addColumn<QColor>("expected");
+    QTest::addColumn<bool>("system");
+
+    QTest::newRow("clRed, red in the lowest byte") << clRed << QColor(255, 0, 0) << false;
+    QTest::newRow("clBlue, blue in the third byte") << clBlue << QColor(0, 0, 255) << false;
+    QTest::newRow("clNavy") << clNavy << QColor(0, 0, 128) << false;
+    QTest::newRow("clMaroon") << clMaroon << QColor(128, 0, 0) << false;
+    QTest::newRow("clGreen") << clGreen << QColor(0, 128, 0) << false;
+    QTest::newRow("clYellow") << clYellow << QColor(255, 255, 0) << false;
+    QTest::newRow("clPurple") << clPurple << QColor(128, 0, 128) << false;
+    QTest::newRow("dark grey $6A6A6A") << TColor(0x6A6A6A) << QColor(0x6A, 0x6A, 0x6A) << false;
+    QTest::newRow("from red, green, blue") << TColor::fromRgb(1, 2, 3) << QColor(1, 2, 3) << false;
+    QTest::newRow("clBtnFace, a system colour") << clBtnFace << QColor(0xF0, 0xF0, 0xF0) << true;
+    QTest::newRow("system window text") << TColor::system(8) << QColor(Qt::black) << true;
+}
+
+void TestVcl::colorToQColor()
+{
+    QFETCH(TColor, color);
+    QFETCH(QColor, expected);
+    QFETCH(bool, system);
+    QCOMPARE(color.toQColor(), expected);
+    QCOMPARE(color.isSystem(), system);
+}
+
+void TestVcl::colorFromQColor()
+{
+    QCOMPARE(TColor::fromQColor(QColor(0, 128, 0)), clGreen);
+    QCOMPARE(TColor::fromQColor(QColor(255, 0, 0)).value(), 0x0000FFu);
+    QCOMPARE(TColor::fromQColor(QColor::fromHsv(200, 100, 50)).toQColor().rgb(), QColor::fromHsv(200, 100, 50).rgb());
+}
+
+void TestVcl::gaugePercent_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("start") << 0 << 100 << 0 << 0 << "0%";
+    QTest::newRow("middle") << 0 << 100 << 55 << 55 << "55%";
+    QTest::newRow("beyond the top held at 100") << 0 << 100 << 150 << 100 << "100%";
+    QTest::newRow("below the bottom held at 0") << 0 << 100 << -5 << 0 << "0%";
+    QTest::newRow("rounded down") << 0 << 3 << 2 << 2 << "66%";
+    QTest::newRow("range not from 0") << 10 << 20 << 15 << 15 << "50%";
+    QTest::newRow("empty range") << 0 << 0 << 0 << 0 << "0%";
+    QTest::newRow("large range") << 0 << 2000000000 << 1999999999 << 1999999999 << "99%";
+}
+
+void TestVcl::gaugePercent()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, progress);
+    QFETCH(int, shown);
+    QFETCH(QString, text);
+
+    Gauge gauge;
+    gauge.setMinValue(minimum);
+    gauge.setMaxValue(maximum);
+    gauge.setProgress(progress);
+    QCOMPARE(gauge.progress(), shown);
+    QCOMPARE(gauge.text(), text);
+}
+
+void TestVcl::gaugeRangeKeepsProgress_data()
+{
+    QTest::addColumn<int>("newMaximum");
+    QTest::addColumn<int>("newMinimum");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("minimum");
+
+    QTest::newRow("maximum lowered below the progress") << 40 << 0 << 40 << 0;
+    QTest::newRow("minimum raised above the progress") << 100 << 70 << 70 << 70;
+    QTest::newRow("maximum lowered below the minimum") << -10 << 0 << -10 << -10;
+}
+
+void TestVcl::gaugeRangeKeepsProgress()
+{
+    QFETCH(int, newMaximum);
+    QFETCH(int, newMinimum);
+    QFETCH(int, progress);
+    QFETCH(int, minimum);
+
+    Gauge gauge;
+    gauge.setProgress(60);
+    gauge.setMaxValue(newMaximum);
+    if (newMinimum != 0)
+        gauge.setMinValue(newMinimum);
+    QCOMPARE(gauge.progress(), progress);
+    QCOMPARE(gauge.minValue(), minimum);
+    QVERIFY(gauge.minValue() <= gauge.maxValue());
+}
+
+void TestVcl::gaugePaintsItsShare_data()
+{
+    QTest::addColumn<int>("progress");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("a quarter") << 25;
+    QTest::newRow("full") << 100;
+}
+
+void TestVcl::gaugePaintsItsShare()
+{
+    QFETCH(int, progress);
+
+    Gauge gauge;
+    gauge.resize(402, 20);
+    gauge.setForeColor(clYellow);
+    gauge.setProgress(progress);
+    const QImage picture = gauge.grab().toImage();
+    // Along the top inner row, above the text.
+    int yellow = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        yellow += QColor(picture.pixel(x, 2)) == QColor(Qt::yellow) ? 1 : 0;
+    QCOMPARE(yellow, 400 * progress / 100);
+}
+
+QTEST_MAIN(TestVcl)
+#include "tst_vcl.moc"
