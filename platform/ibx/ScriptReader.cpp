@@ -27,7 +27,7 @@ bool ScriptReader::next(const QString &terminator, ScriptStatement &statement)
         const qsizetype skipped = SqlLexer::skipNonCode(script, i);
         if (skipped != i) {
             i = skipped;
-        } else if (script.mid(i).startsWith(terminator, Qt::CaseInsensitive)) {
+        } else if (script.mid(i).startsWith(terminator)) {
             break;
         } else {
             ++i;
