@@ -76,6 +76,8 @@ void Database::open()
     db.setDatabaseName(t.database);
     db.setUserName(t.user);
     db.setPassword(t.password);
+    // An unreachable host must not hold the window for the system's TCP time-out.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=30"));
     if (!db.open())
         throw BdeError(driverMessage(db.lastError()));
 }
