@@ -6,6 +6,7 @@
 #include "bde/Session.h"
 #include "UMySQL.h"
 #include "Unit1.h"
+#include "uAguarde.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -217,7 +218,8 @@ void Tfrmvanduupdate::Timer2Timer()
 
 void Tfrmvanduupdate::FormClose()
 {
-    // The wait window, created by the set-up checks, is freed here.
+    delete aguarde;
+    aguarde = nullptr;
 }
 
 void Tfrmvanduupdate::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "TestInstallation.h"
 #include "Unit1.h"
+#include "uAguarde.h"
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
@@ -88,6 +89,8 @@ private slots:
     void showAfterStart_data();
     void showAfterStart();
     void timer2ClosesTheWindow();
+    void closeFreesTheWaitWindow_data();
+    void closeFreesTheWaitWindow();
     void keys_data();
     void keys();
     void layout();
@@ -346,6 +349,30 @@ void TestMainWindow::timer2ClosesTheWindow()
     QVERIFY(timer2->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
     QVERIFY(!timer2->isActive());
+}
+
+void TestMainWindow::closeFreesTheWaitWindow_data()
+{
+    QTest::addColumn<bool>("waitWindow");
+    QTest::newRow("with the wait window") << true;
+    QTest::newRow("without it") << false;
+}
+
+void TestMainWindow::closeFreesTheWaitWindow()
+{
+    QFETCH(bool, waitWindow);
+
+    TestInstallation installation;
+    installation.writeProgramFilesDir(installation.filePath("Programas"));
+    Form1 = new TForm1(nullptr);
+    Form1->Tag = 1;
+    Tfrmvanduupdate window;
+    window.show();
+    aguarde = waitWindow ? new Taguarde(&window) : nullptr;
+    QPointer<Taguarde> created = aguarde;
+    QVERIFY(window.close());
+    QCOMPARE(aguarde, nullptr);
+    QVERIFY(created.isNull());
 }
 
 void TestMainWindow::keys_data()
