@@ -2,6 +2,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include "Dialogs.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,7 @@ private slots:
     void listFiles_data();
     void listFiles();
     void listFilesTakesReadOnlyEntries();
+    void workingDirectoryGone();
     void ticks_data();
     void ticks();
     void ending_data();
@@ -133,6 +136,22 @@ void TestUnit1::listFilesTakesReadOnlyEntries()
     QStringList list;
     form.ListFiles("SCRIPT_ERRO*.*", list);
     QCOMPARE(list, QStringList{"SCRIPT_ERRO_RO.TXT"});
+}
+
+void TestUnit1::workingDirectoryGone()
+{
+    WorkingDirectory dir;
+    dir.create({"SCRIPT_ERRO_A.TXT"});
+    QVERIFY(QDir(QDir::currentPath()).removeRecursively());
+    TForm1 form;
+    QStringList list;
+    form.ListFiles("SCRIPT_ERRO*.*", list);
+    QCOMPARE(list, QStringList());
+    QStringList boxes;
+    platform::ScopedDialogResponder responder([&](const platform::ShownDialog &box) { boxes << box.text; });
+    form.show();
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(control<QTimer>(form, "Timer1")->isActive(), false);
 }
 
 void TestUnit1::ticks_data()
