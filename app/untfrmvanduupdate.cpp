@@ -103,6 +103,16 @@ Tfrmvanduupdate::Tfrmvanduupdate()
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    setUpLook();
+    setUpComponents();
+    centerOnDesktop(this);
+    selectFirst(Memo1);
+
+    platform::guarded([this] { FormCreate(); });
+}
+
+void Tfrmvanduupdate::setUpLook()
+{
     setControlColor(this, clBtnFace);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -133,6 +143,10 @@ Tfrmvanduupdate::Tfrmvanduupdate()
     Button3->setFont(pixelFont(QStringLiteral("Verdana"), 19, true));
     for (QPushButton *button : {Button1, Button3})
         setFontColor(button, clBlack);
+}
+
+void Tfrmvanduupdate::setUpComponents()
+{
     StatusBar1->addWidget(StatusPanel1, 1);
 
     for (int i = 0; i < 5; ++i)
@@ -145,10 +159,6 @@ Tfrmvanduupdate::Tfrmvanduupdate()
     Database1.setAliasName(QStringLiteral("KESPQUOREL"));
     Database1.setDatabaseName(QStringLiteral("SISKESP"));
     Query1.setDatabase(&Database1);
-    centerOnDesktop(this);
-    selectFirst(Memo1);
-
-    platform::guarded([this] { FormCreate(); });
 }
 
 QString Tfrmvanduupdate::GetAliasParam(const QString &aliasName, const QString &paramName)

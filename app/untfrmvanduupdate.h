@@ -66,6 +66,9 @@ private slots:
     void Timer2Timer();
 
 private:
+    void setUpLook();
+    void setUpComponents();
+
     void FormCreate();
     void FormShow();
     void FormClose();
