@@ -16,6 +16,43 @@ Taguarde *aguarde = nullptr;
 namespace {
 // The edition whose databases get the built-in schema upgrade on connect.
 const QString EditionKey = QStringLiteral("MORVELMATRIZ");
+
+// Upper-cases ASCII letters only, so no other letter can turn into one.
+QString asciiUpper(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return upper;
+}
+} // namespace
+
+void RunScript(platform::ibx::Script &script)
+{
+    QStringList &lines = script.script();
+    const qsizetype count = lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (asciiUpper(lines.at(i)).contains(QLatin1String("COMMIT WORK")))
+            lines[i] = QStringLiteral(" ");
+    }
+    script.executeScript();
+}
+
+QString ReplaceChar(const QString &text, const QString &find, const QString &replacement)
+{
+    if (find.size() != 1)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == find.at(0))
+            result += replacement;
+        else
+            result += c;
+    }
+    return result;
 }
 
 Taguarde::Taguarde(QWidget *owner)

@@ -60,3 +60,12 @@ private:
 };
 
 extern Taguarde *aguarde;
+
+// Blanks every line of the component's script that holds COMMIT WORK (ASCII
+// letters in any case), whatever else the line holds, then executes the
+// script. Errors of the execution reach the caller.
+void RunScript(platform::ibx::Script &script);
+
+// The text with every character equal to `find` replaced by `replacement`.
+// A `find` of other than one character replaces nothing.
+QString ReplaceChar(const QString &text, const QString &find, const QString &replacement);
