@@ -4,6 +4,7 @@
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
+#include "Shell.h"
 #include "FormLook.h"
 
 #include <QLabel>
@@ -302,7 +303,10 @@ void TestMainWindow::showAfterStart_data()
     QTest::addColumn<QStringList>("boxes");
 
     QTest::newRow("unconfirmed") << 0 << true << true << true << QStringList{};
-    QTest::newRow("confirmed") << 1 << true << false << false << QStringList{};
+    // Without the archiver the checks end at once, with the close timer running.
+    QTest::newRow("confirmed") << 1 << true << true << false
+                               << QStringList{QStringLiteral("Favor fazer a instalação do Winrar Primeiro. "
+                                                             "Voce será redirecionado para o download.")};
     QTest::newRow("unconfirmed, Program Files unreadable")
         << 0 << false << false << true << QStringList{platform::systemErrorMessage(1012)};
     QTest::newRow("confirmed, Program Files unreadable")
@@ -328,8 +332,10 @@ void TestMainWindow::showAfterStart()
 
     QStringList shown;
     platform::ScopedDialogResponder responder([&](const platform::ShownDialog &box) { shown << box.text; });
+    platform::shell::setRecorder([](const platform::shell::ShellCall &) {});
     Tfrmvanduupdate window;
     window.show();
+    platform::shell::setRecorder({});
     QVERIFY(window.isVisible());
     QCOMPARE(shown, boxes);
     QCOMPARE(window.ProgramFilesFolder, registered ? installation.filePath("Arquivos de Programas") : QString());
