@@ -77,11 +77,13 @@ void TCanvas::lineTo(int x, int y)
     // Stop one pixel short along the longer axis: the end point is not drawn.
     const int dx = x - from.x();
     const int dy = y - from.y();
-    const qreal steps = qMax(qAbs(dx), qAbs(dy));
-    const QPointF last(x - dx / steps, y - dy / steps);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const QPoint last(x - (qAbs(dx) >= qAbs(dy) ? sign(dx) : 0), y - (qAbs(dy) >= qAbs(dx) ? sign(dy) : 0));
+    QPen pen = m_pen.toQPen();
+    pen.setCapStyle(Qt::SquareCap);
     m_painter->save();
-    m_painter->setPen(m_pen.toQPen());
-    m_painter->drawLine(QPointF(from) + QPointF(0.5, 0.5), last + QPointF(0.5, 0.5));
+    m_painter->setPen(pen);
+    m_painter->drawLine(from, last);
     m_painter->restore();
 }
 
