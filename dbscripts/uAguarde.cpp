@@ -6,8 +6,17 @@
 #include "UMySQL.h"
 #include "untfrmvanduupdate.h"
 
+#include "ScriptErrorFile.h"
+#include "Unit2.h"
+#include "bde/MemoLines.h"
+
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 using namespace platform::vcl;
 
@@ -16,6 +25,9 @@ Taguarde *aguarde = nullptr;
 namespace {
 // The edition whose databases get the built-in schema upgrade on connect.
 const QString EditionKey = QStringLiteral("MORVELMATRIZ");
+// The program keys of the head office's and the branches' databases.
+const QString MatrizKey = QStringLiteral("QUORELMATRIZ");
+const QString FiliaisKey = QStringLiteral("QUORELFILIAIS");
 
 // Upper-cases ASCII letters only, so no other letter can turn into one.
 QString asciiUpper(const QString &text)
@@ -77,6 +89,7 @@ void Taguarde::setUpComponents()
 
     Timer1.setSingleShot(false);
     Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, [this] { platform::guarded([this] { Timer1Timer(); }); });
 
     Database1.setAliasName(QStringLiteral("Check"));
     Database1.setDatabaseName(QStringLiteral("Ruduzor_iz"));
@@ -114,11 +127,200 @@ void Taguarde::FormShow()
     Timer1.start();
 }
 
+void Taguarde::Timer1Timer()
+{
+    Timer1.stop();
+    Tag = 0;
+    const QStringList runList = RunList();
+    try {
+        for (const QString &entry : runList)
+            UpdateDatabase(entry);
+    } catch (const std::exception &e) {
+        // Nothing of the run expects this error: say so and end the run, so
+        // the window does not stay up for good and the update reports errors.
+        EndStoppedRun();
+        platform::Application::handleException(e);
+    }
+    ScriptProgram.clear();
+    close();
+}
+
+QStringList Taguarde::RunList() const
+{
+    QStringList entries;
+    if (!frmvanduupdate)
+        return entries;
+    const std::pair<QListWidget *, QString> lists[] = {{frmvanduupdate->CheckListBox1, QStringLiteral("M-")},
+                                                       {frmvanduupdate->CheckListBox2, QStringLiteral("F-")}};
+    for (const auto &[list, prefix] : lists) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                entries.append(prefix + list->item(i)->text());
+        }
+    }
+    return entries;
+}
+
+void Taguarde::UpdateDatabase(const QString &entry)
+{
+    IBDatabase1.setDatabaseName(
+        Tfrmvanduupdate::GetAliasParam(entry.mid(2, 100), QStringLiteral("SERVER NAME")));
+    ScriptProgram = entry.startsWith(u'M') ? MatrizKey : FiliaisKey;
+    IBDatabase1.open();
+    CheckVersionTable();
+    const QString localVersion = LocalVersion();
+
+    SelectPending(Query3, QStringLiteral("count(*) ct"), {}, localVersion);
+    Query3.open();
+    const int pending = Query3.fieldByName(QStringLiteral("ct")).asInteger();
+    Query3.close();
+    SelectPending(Query2, QStringLiteral("programa, versao"), QStringLiteral(" order by versao"), localVersion);
+    Query2.open();
+
+    pb1->setMaximum(100);
+    if (RunPendingScripts(entry, pending))
+        RecordVersion();
+    Query2.close();
+    IBDatabase1.close();
+}
+
+void Taguarde::CheckVersionTable()
+{
+    IBQuery1.setSql(QStringLiteral("SELECT COUNT(*) CT FROM RDB$RELATION_FIELDS where RDB$FIELD_NAME='VERSAO' AND "
+                                   "RDB$RELATION_NAME='VERSAO'"));
+    IBQuery1.open();
+    if (IBQuery1.fieldByName(QStringLiteral("CT")).asInteger() == 0) {
+        IBTransaction2.rollback();
+        IBQuery1.setSql(QStringLiteral("CREATE TABLE VERSAO (VERSAO VARCHAR(10));"));
+        IBQuery1.execSQL();
+        IBTransaction2.commit();
+        IBQuery1.setSql(QStringLiteral("insert into versao (versao) values ('0');"));
+        IBQuery1.execSQL();
+        IBTransaction2.commit();
+    }
+    if (IBQuery1.active())
+        IBTransaction2.rollback();
+}
+
+QString Taguarde::LocalVersion()
+{
+    IBQuery1.setSql(QStringLiteral("select versao from versao"));
+    IBQuery1.open();
+    const QString version = IBQuery1.eof() ? QString() : IBQuery1.fieldByName(QStringLiteral("versao")).asString();
+    IBQuery1.close();
+    IBTransaction2.rollback();
+    return version;
+}
+
+void Taguarde::SelectPending(platform::bde::Query &query, const QString &columns, const QString &order,
+                             const QString &localVersion)
+{
+    query.sql().clear();
+    query.sql().append(QStringLiteral("select ") + columns
+                       + QStringLiteral(" from scripts where programa = :programa and versao > :versao"
+                                        " and liberado = 'S'")
+                       + order);
+    query.setParam(QStringLiteral("programa"), ScriptProgram);
+    // An empty version (a version table without a row) is still a text, so
+    // every released script sorts after it; a null one would go as NULL.
+    query.setParam(QStringLiteral("versao"), localVersion.isNull() ? QStringLiteral("") : localVersion);
+}
+
+bool Taguarde::RunPendingScripts(const QString &entry, int pending)
+{
+    int done = 0;
+    bool failed = false;
+    bool taken = false;
+    while (!Query2.eof() && !failed) {
+        taken = true;
+        failed = !RunCurrentScript(entry);
+        try {
+            IBTransaction1.commit();
+        } catch (const platform::Error &) {
+            // Inactive after a script of DDL only or one ending in COMMIT.
+        }
+        ShowProgress(ScriptProgress(++done, pending));
+        if (!failed)
+            Query2.next();
+    }
+    ShowProgress(100);
+    return taken;
+}
+
+bool Taguarde::RunCurrentScript(const QString &entry)
+{
+    Table2.setKeyValues({Query2.fieldByName(QStringLiteral("programa")).asString(),
+                         Query2.fieldByName(QStringLiteral("versao")).asString()});
+    Table2.open();
+    IBScript1.setScript(platform::bde::memoLines(Table2.fieldByName(QStringLiteral("texto")).asString()));
+    Table2.close();
+    try {
+        RunScript(IBScript1);
+    } catch (const std::exception &e) {
+        ScriptFailed(entry, platform::messageOf(e));
+        return false;
+    }
+    return true;
+}
+
+void Taguarde::ScriptFailed(const QString &entry, const QString &message)
+{
+    QStringList &lines = IBScript1.script();
+    lines = ScriptErrorFile::errorBlock(message) + lines;
+    Tag = 1;
+    const QString fileName = ScriptErrorFile::name(QDateTime::currentDateTime(), entry);
+    ScriptErrorFile::save(fileName, lines);
+    ShowScriptError(fileName);
+    QThread::msleep(1000);
+}
+
+void Taguarde::ShowScriptError(const QString &fileName)
+{
+    Form2 = new TForm2(this);
+    const std::unique_ptr<TForm2> notice(Form2);
+    notice->Label1->setText(QStringLiteral("SCRIPT EM EXECUÇÃO SALVO: ") + fileName);
+    notice->exec();
+    Form2 = nullptr;
+}
+
+void Taguarde::RecordVersion()
+{
+    IBQuery1.setSql(QStringLiteral("update versao set versao = :versao"));
+    IBQuery1.setParam(QStringLiteral("versao"), Query2.fieldByName(QStringLiteral("versao")).asString());
+    IBQuery1.execSQL();
+    IBTransaction2.commit();
+}
+
+void Taguarde::ShowProgress(int position)
+{
+    pb1->setValue(position);
+    pb1->repaint();
+}
+
+void Taguarde::EndStoppedRun()
+{
+    Table2.close();
+    Query2.close();
+    Query3.close();
+    try {
+        IBDatabase1.close();
+    } catch (const platform::Error &) {
+        // The connection is going anyway; the error that stopped the run is the one to tell.
+    }
+    Tag = 1;
+}
+
+int ScriptProgress(int done, int pending)
+{
+    return int(std::nearbyint(100.0 / std::max(pending, done) * done));
+}
+
 void Taguarde::IBDatabase1AfterConnect()
 {
     if (ScriptProgram != EditionKey)
         return;
 }
+
 
 void Taguarde::showEvent(QShowEvent *event)
 {

@@ -47,6 +47,9 @@ public:
 public Q_SLOTS:
     void FormCreate();
     void FormShow();
+    // The script run: every ticked database brought up to its program's
+    // newest released script.
+    void Timer1Timer();
     void IBDatabase1AfterConnect();
 
 protected:
@@ -55,6 +58,21 @@ protected:
 
 private:
     void setUpComponents();
+
+    // The script run's steps.
+    QStringList RunList() const;
+    void UpdateDatabase(const QString &entry);
+    void CheckVersionTable();
+    QString LocalVersion();
+    void SelectPending(platform::bde::Query &query, const QString &columns, const QString &order,
+                       const QString &localVersion);
+    bool RunPendingScripts(const QString &entry, int pending);
+    bool RunCurrentScript(const QString &entry);
+    void ScriptFailed(const QString &entry, const QString &message);
+    void ShowScriptError(const QString &fileName);
+    void RecordVersion();
+    void ShowProgress(int position);
+    void EndStoppedRun();
 
     QString ScriptProgram;
 };
@@ -65,6 +83,11 @@ extern Taguarde *aguarde;
 // letters in any case), whatever else the line holds, then executes the
 // script. Errors of the execution reach the caller.
 void RunScript(platform::ibx::Script &script);
+
+// The bar position after `done` of `pending` scripts: 100 / pending * done,
+// rounded half to even, never past 100 (the remote rows may have changed
+// between the count and the list).
+int ScriptProgress(int done, int pending);
 
 // The text with every character equal to `find` replaced by `replacement`.
 // A `find` of other than one character replaces nothing.

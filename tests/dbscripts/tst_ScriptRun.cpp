@@ -1,0 +1,619 @@
+#include "MariaDbDatabase.h"
+#include "MariaDbServer.h"
+#include "ScriptErrorFile.h"
+#include "TempFirebirdDatabase.h"
+#include "TestInstallation.h"
+#include "Unit2.h"
+#include "uAguarde.h"
+#include "untfrmvanduupdate.h"
+
+#include "Dialogs.h"
+#include "Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using platform::ShownDialog;
+using vutest::TempFirebirdDatabase;
+
+namespace {
+
+const QString kMatriz = QStringLiteral("QUORELMATRIZ");
+const QString kFiliais = QStringLiteral("QUORELFILIAIS");
+
+// A statement that leaves its mark in the local table LOG, so the order in
+// which scripts and statements ran can be read back.
+QString mark(const QString &tag)
+{
+    return QStringLiteral("UPDATE LOG SET S = S || '%1,';").arg(tag);
+}
+
+// One row of the remote table `scripts`.
+struct RemoteScript
+{
+    QString programa;
+    QString versao;
+    QString texto;
+    QString liberado = QStringLiteral("S");
+};
+
+// "programa|versao|liberado|tag": a script that only marks its tag.
+QList<RemoteScript> markingScripts(const QStringList &rows)
+{
+    QList<RemoteScript> scripts;
+    for (const QString &row : rows) {
+        const QStringList part = row.split(u'|');
+        scripts.append({part.at(0) == u'M' ? kMatriz : kFiliais, part.at(1), mark(part.at(3)), part.at(2)});
+    }
+    return scripts;
+}
+
+// The local statements before any run: LOG with its one row, and VERSAO with
+// `version` as its row ("" for a table without a row, null for no table).
+QStringList localSetUp(const QString &version, const QString &versionColumn = QStringLiteral("VARCHAR(10)"))
+{
+    QStringList statements{QStringLiteral("CREATE TABLE LOG (S VARCHAR(200))"), QStringLiteral("INSERT INTO LOG VALUES ('')")};
+    if (!version.isNull())
+        statements << QStringLiteral("CREATE TABLE VERSAO (VERSAO %1)").arg(versionColumn);
+    if (!version.isEmpty())
+        statements << QStringLiteral("INSERT INTO VERSAO VALUES ('%1')").arg(version);
+    return statements;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What the ANSI file holds for these lines (the texts here are Latin-1).
+QByteArray ansiLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+// The message the script component gives for the failing script, got by
+// running the same scripts on a fresh database in the same state.
+QString failureMessage(const QStringList &setUp, const QList<QStringList> &scripts)
+{
+    TempFirebirdDatabase scratch(setUp);
+    platform::ibx::Database database;
+    platform::ibx::Transaction transaction;
+    database.setDatabaseName(scratch.path());
+    database.setParams(TempFirebirdDatabase::loginParams());
+    database.setDefaultTransaction(&transaction);
+    database.open();
+    platform::ibx::Script script;
+    script.setDatabase(&database);
+    script.setTransaction(&transaction);
+    for (const QStringList &lines : scripts) {
+        script.setScript(lines);
+        try {
+            script.executeScript();
+        } catch (const platform::Error &e) {
+            return e.message();
+        }
+        if (transaction.active())
+            transaction.commit();
+    }
+    return {};
+}
+
+// An installation whose remote script database lies on the fixture's server
+// and whose local databases are Firebird files under aliases, a main window
+// whose lists name them, a wait window, and a working directory of its own.
+class RunFixture
+{
+public:
+    RunFixture()
+        : m_previousDirectory(QDir::currentPath())
+    {
+        const fixtures::MariaDbServer &server = fixtures::MariaDbServer::instance();
+        m_installation.writeSettings("[Remote]\nMySQLUser=0" + server.user().toLatin1() + "\nMySQLPassword=0"
+                                     + server.password().toLatin1() + "\n[Local]\nUser="
+                                     + TempFirebirdDatabase::user().toLatin1()
+                                     + "\nPassword=" + TempFirebirdDatabase::password().toLatin1() + "\n");
+        m_remote.exec({QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
+                                      " liberado CHAR(1))"),
+                       QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(40))")});
+        m_aliases = "[Check]\n" + m_remote.aliasParams().join(u'\n').toUtf8() + "\n";
+        m_installation.writeAliases(m_aliases);
+        QDir::setCurrent(m_work.path());
+
+        frmvanduupdate = new Tfrmvanduupdate;
+        aguarde = new Taguarde(frmvanduupdate);
+        QObject::connect(bar(), &QProgressBar::valueChanged, [this](int value) { positions.append(value); });
+    }
+
+    ~RunFixture()
+    {
+        delete frmvanduupdate; // frees the wait window it owns
+        frmvanduupdate = nullptr;
+        aguarde = nullptr;
+        QDir::setCurrent(m_previousDirectory);
+    }
+
+    RunFixture(const RunFixture &) = delete;
+    RunFixture &operator=(const RunFixture &) = delete;
+
+    // A local database under `alias`, listed in "Base Matriz" or "Base Filiais".
+    TempFirebirdDatabase &addDatabase(bool matriz, const QString &alias, const QStringList &setUp,
+                                      bool ticked = true)
+    {
+        auto &file = m_locals[alias];
+        file = std::make_unique<TempFirebirdDatabase>(setUp);
+        addAlias(alias, {QStringLiteral("TYPE=INTRBASE"), QStringLiteral("SERVER NAME=") + file->path()});
+        addEntry(matriz, alias, ticked);
+        return *file;
+    }
+
+    void addAlias(const QString &alias, const QStringList &params)
+    {
+        m_aliases += "[" + alias.toUtf8() + "]\n" + params.join(u'\n').toUtf8() + "\n";
+        m_installation.writeAliases(m_aliases);
+    }
+
+    void addEntry(bool matriz, const QString &alias, bool ticked = true)
+    {
+        QListWidget *list = matriz ? frmvanduupdate->CheckListBox1 : frmvanduupdate->CheckListBox2;
+        auto *item = new QListWidgetItem(alias, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void addScripts(const QList<RemoteScript> &scripts)
+    {
+        for (const RemoteScript &s : scripts)
+            m_remote.exec(QStringLiteral("INSERT INTO scripts (programa, versao, texto, liberado) VALUES (?, ?, ?, ?)"),
+                          {s.programa, s.versao, s.texto, s.liberado});
+    }
+
+    const fixtures::MariaDbDatabase &remote() const { return m_remote; }
+
+    // Shows the wait window modally, as the update run does, and answers
+    // every notice and message box it brings up.
+    void run()
+    {
+        QTimer noticeCloser;
+        noticeCloser.setInterval(20);
+        QObject::connect(&noticeCloser, &QTimer::timeout, [this] {
+            if (!Form2 || !Form2->isVisible())
+                return;
+            notices.append(Form2->Label1->text());
+            filesAtNotice.append(errorFiles());
+            QTest::mouseClick(Form2->findChild<QPushButton *>(QStringLiteral("Button3")), Qt::LeftButton);
+        });
+        noticeCloser.start();
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            hung = aguarde->isVisible();
+            aguarde->hide();
+        });
+        watchdog.start(60000);
+        platform::ScopedDialogResponder responder([this](const ShownDialog &dialog) { messages.append(dialog.text); });
+        aguarde->exec();
+    }
+
+    QString log(const QString &alias) const { return m_locals.at(alias)->value(QStringLiteral("SELECT S FROM LOG")); }
+    QStringList versions(const QString &alias) const
+    {
+        QStringList values;
+        for (const QStringList &row : m_locals.at(alias)->rows(QStringLiteral("SELECT VERSAO FROM VERSAO")))
+            values << row.first();
+        return values;
+    }
+
+    QStringList errorFiles() const
+    {
+        return QDir(m_work.path()).entryList({QStringLiteral("SCRIPT_ERRO*")}, QDir::Files, QDir::Name);
+    }
+    QString workPath(const QString &name) const { return m_work.filePath(name); }
+
+    QProgressBar *bar() const { return aguarde->findChild<QProgressBar *>(QStringLiteral("pb1")); }
+
+    // The run ended its window and left nothing open behind it.
+    void verifyEndedCleanly() const
+    {
+        QVERIFY2(!hung, "the wait window stayed up");
+        QVERIFY(!aguarde->isVisible());
+        QVERIFY(!aguarde->Timer1.isActive());
+        QVERIFY(aguarde->scriptProgram().isEmpty());
+        QVERIFY(!aguarde->IBDatabase1.connected());
+        QVERIFY(!aguarde->Query2.active());
+        QVERIFY(!aguarde->Query3.active());
+        QVERIFY(!aguarde->Table2.active());
+    }
+
+    QStringList notices;
+    QList<QStringList> filesAtNotice;
+    QStringList messages;
+    QList<int> positions;
+    bool hung = false;
+
+private:
+    TestInstallation m_installation;
+    fixtures::MariaDbDatabase m_remote{QStringLiteral("scriptrun")};
+    QTemporaryDir m_work;
+    QString m_previousDirectory;
+    QByteArray m_aliases;
+    std::map<QString, std::unique_ptr<TempFirebirdDatabase>> m_locals;
+};
+
+// The names a failure in `entry` may have been given between the two moments.
+QStringList possibleNames(const QDateTime &from, const QDateTime &to, const QString &entry)
+{
+    QStringList names;
+    for (QDateTime t = from.addMSecs(-from.time().msec()); t <= to; t = t.addSecs(1))
+        names << ScriptErrorFile::name(t, entry);
+    return names;
+}
+
+} // namespace
+
+class TestScriptRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noTickedEntry_data();
+    void noTickedEntry();
+    void pendingScripts_data();
+    void pendingScripts();
+    void scriptTexts_data();
+    void scriptTexts();
+    void progressAcrossDatabases();
+    void secondOfThreeFails_data();
+    void secondOfThreeFails();
+    void twoDatabasesFail();
+    void tagResetByTheNextRun();
+    void stoppedRun_data();
+    void stoppedRun();
+};
+
+void TestScriptRun::noTickedEntry_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("empty lists") << false;
+    QTest::newRow("entries not ticked") << true;
+}
+
+void TestScriptRun::noTickedEntry()
+{
+    QFETCH(bool, listed);
+
+    RunFixture f;
+    if (listed) {
+        // Aliases that cannot be opened: any attempt would bring a message.
+        f.addEntry(true, QStringLiteral("NOWHERE"), false);
+        f.addEntry(false, QStringLiteral("NOWHERE2"), false);
+    }
+    aguarde->Tag = 1;
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(aguarde->Tag, 0);
+    QVERIFY(!aguarde->Database1.connected());
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(f.positions, QList<int>{});
+    QCOMPARE(f.errorFiles(), QStringList{});
+}
+
+void TestScriptRun::pendingScripts_data()
+{
+    QTest::addColumn<bool>("matriz");
+    QTest::addColumn<QString>("localVersion");
+    QTest::addColumn<QStringList>("remote");
+    QTest::addColumn<QString>("applied");
+    QTest::addColumn<QStringList>("versions");
+    QTest::addColumn<QList<int>>("positions");
+
+    QTest::newRow("nothing pending") << true << "5" << QStringList{"M|3|S|a", "M|5|S|b", "M|6|N|c", "F|7|S|d"} << ""
+                                     << QStringList{"5"} << QList<int>{100};
+    QTest::newRow("no version table") << true << QString() << QStringList{"M|1|S|a", "M|0|S|zero", "M|2|S|b"}
+                                      << "a,b," << QStringList{"2"} << QList<int>{50, 100};
+    QTest::newRow("no version table, nothing released")
+        << true << QString() << QStringList{"M|1|N|a"} << "" << QStringList{"0"} << QList<int>{100};
+    QTest::newRow("10 is not after 9") << true << "9" << QStringList{"M|10|S|a", "M|95|S|b"} << "b,"
+                                       << QStringList{"95"} << QList<int>{100};
+    QTest::newRow("10 runs before 9") << true << "0" << QStringList{"M|9|S|a", "M|10|S|b"} << "b,a,"
+                                      << QStringList{"9"} << QList<int>{50, 100};
+    QTest::newRow("released scripts of the head office only")
+        << true << "0" << QStringList{"M|1|S|a", "M|2|N|b", "F|3|S|c", "M|4|S|d"} << "a,d," << QStringList{"4"}
+        << QList<int>{50, 100};
+    QTest::newRow("branch database takes the branch scripts")
+        << false << "0" << QStringList{"M|1|S|a", "F|1|S|b", "F|2|S|c"} << "b,c," << QStringList{"2"}
+        << QList<int>{50, 100};
+    QTest::newRow("version table without a row") << true << "" << QStringList{"M|0|S|a", "M|1|S|b"} << "a,b,"
+                                                  << QStringList{} << QList<int>{50, 100};
+    QTest::newRow("three scripts") << true << "0" << QStringList{"M|1|S|a", "M|2|S|b", "M|3|S|c"} << "a,b,c,"
+                                   << QStringList{"3"} << QList<int>{33, 67, 100};
+    QStringList eight;
+    for (int i = 1; i <= 8; ++i)
+        eight << QStringLiteral("M|%1|S|s%1").arg(i);
+    QTest::newRow("eight scripts") << true << "0" << eight << "s1,s2,s3,s4,s5,s6,s7,s8," << QStringList{"8"}
+                                   << QList<int>{12, 25, 38, 50, 62, 75, 88, 100};
+}
+
+void TestScriptRun::pendingScripts()
+{
+    QFETCH(bool, matriz);
+    QFETCH(QString, localVersion);
+    QFETCH(QStringList, remote);
+    QFETCH(QString, applied);
+    QFETCH(QStringList, versions);
+    QFETCH(QList<int>, positions);
+
+    RunFixture f;
+    f.addDatabase(matriz, QStringLiteral("LOJA1"), localSetUp(localVersion));
+    f.addScripts(markingScripts(remote));
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), applied);
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), versions);
+    QCOMPARE(f.positions, positions);
+    QCOMPARE(aguarde->Tag, 0);
+    QCOMPARE(f.errorFiles(), QStringList{});
+    QVERIFY(f.notices.isEmpty());
+    // The remote connection stays open for the rest of the update.
+    QVERIFY(aguarde->Database1.connected());
+}
+
+void TestScriptRun::scriptTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("applied");
+
+    QTest::newRow("CR LF, lone CR and lone LF end lines")
+        << QStringList{mark("a") + "\r\n" + mark("b") + "\r" + mark("c") + "\n" + mark("d")} << "a,b,c,d,";
+    QTest::newRow("statement over several lines")
+        << QStringList{"UPDATE LOG\r\nSET S = S ||\r\n'a,';\r\n"} << "a,";
+    QTest::newRow("text in the code page") << QStringList{QStringLiteral("UPDATE LOG SET S = S || 'ação,';")}
+                                           << QStringLiteral("ação,");
+    QTest::newRow("COMMIT WORK line blanked whole")
+        << QStringList{mark("a") + "\ncommit work; " + mark("lost") + "\n" + mark("b")} << "a,b,";
+    QTest::newRow("script ending in COMMIT, the next one follows")
+        << QStringList{mark("a") + "\nCOMMIT;", mark("b")} << "a,b,";
+    QTest::newRow("DDL only, the next one follows")
+        << QStringList{"CREATE TABLE NOVA (A INTEGER);", mark("b")} << "b,";
+    QTest::newRow("terminator kept for the next script")
+        << QStringList{"SET TERM ^ ;\n" + QString(mark("a")).replace(u';', u'^'), QString(mark("b")).replace(u';', u'^')}
+        << "a,b,";
+    QTest::newRow("empty script") << QStringList{"", mark("b")} << "b,";
+}
+
+void TestScriptRun::scriptTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, applied);
+
+    RunFixture f;
+    f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    QList<RemoteScript> scripts;
+    for (int i = 0; i < texts.size(); ++i)
+        scripts.append({kMatriz, QString::number(i + 1), texts.at(i)});
+    f.addScripts(scripts);
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(f.errorFiles(), QStringList{});
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), applied);
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{QString::number(texts.size())});
+}
+
+void TestScriptRun::progressAcrossDatabases()
+{
+    // The bar is not reset between databases; one without pending scripts
+    // only sets it to 100.
+    RunFixture f;
+    f.addDatabase(true, QStringLiteral("MATRIZ"), localSetUp(QStringLiteral("0")));
+    f.addDatabase(false, QStringLiteral("SEM"), localSetUp(QStringLiteral("9")));
+    f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")), false);
+    f.addDatabase(false, QStringLiteral("LOJA3"), localSetUp(QStringLiteral("3")));
+    f.addScripts(markingScripts({"M|1|S|a", "M|2|S|b", "F|4|S|c", "F|5|S|d", "F|6|S|e", "F|7|S|f"}));
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.positions, (QList<int>{50, 100, 25, 50, 75, 100}));
+    QCOMPARE(f.log(QStringLiteral("MATRIZ")), QStringLiteral("a,b,"));
+    QCOMPARE(f.log(QStringLiteral("SEM")), QString());
+    QCOMPARE(f.versions(QStringLiteral("SEM")), QStringList{"9"});
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QString());
+    QCOMPARE(f.versions(QStringLiteral("LOJA2")), QStringList{"0"});
+    QCOMPARE(f.log(QStringLiteral("LOJA3")), QStringLiteral("c,d,e,f,"));
+    QCOMPARE(f.versions(QStringLiteral("LOJA3")), QStringList{"7"});
+}
+
+void TestScriptRun::secondOfThreeFails_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("executed");
+    QTest::addColumn<QString>("applied");
+    QTest::addColumn<bool>("tableMade");
+
+    const QString missing = QStringLiteral("INSERT INTO MISSING VALUES (1);");
+    QTest::newRow("unknown table")
+        << mark("b") + "\r\n" + missing + "\r\n" + mark("c") + "\r\n-- ação"
+        << QStringList{mark("b"), missing, mark("c"), QStringLiteral("-- ação")} << "a,b," << false;
+    QTest::newRow("statement the component does not know")
+        << mark("b") + "\nFROB THE DATABASE;\n" + mark("c")
+        << QStringList{mark("b"), "FROB THE DATABASE;", mark("c")} << "a,b," << false;
+    const QString create = QStringLiteral("CREATE TABLE NOVA (A INTEGER);");
+    QTest::newRow("DDL kept, COMMIT WORK blanked")
+        << create + "\nCommit Work;\n" + mark("b") + "\n" + create + "\n" + mark("c")
+        << QStringList{create, " ", mark("b"), create, mark("c")} << "a,b," << true;
+}
+
+void TestScriptRun::secondOfThreeFails()
+{
+    QFETCH(QString, second);
+    QFETCH(QStringList, executed);
+    QFETCH(QString, applied);
+    QFETCH(bool, tableMade);
+
+    RunFixture f;
+    const QStringList setUp = localSetUp(QStringLiteral("0"));
+    TempFirebirdDatabase &loja1 = f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
+    f.addDatabase(false, QStringLiteral("LOJA2"), setUp);
+    f.addScripts({{kMatriz, "1", mark("a")}, {kMatriz, "2", second}, {kMatriz, "3", mark("d")},
+                  {kFiliais, "1", mark("z")}});
+    const QDateTime before = QDateTime::currentDateTime();
+    f.run();
+    const QDateTime after = QDateTime::currentDateTime();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(aguarde->Tag, 1);
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), applied);
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"2"});
+    QCOMPARE(loja1.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOVA'"),
+             tableMade ? QStringLiteral("1") : QStringLiteral("0"));
+    // The next database follows.
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
+    QCOMPARE(f.versions(QStringLiteral("LOJA2")), QStringList{"1"});
+    QCOMPARE(f.positions, (QList<int>{33, 67, 100}));
+
+    const QStringList files = f.errorFiles();
+    QCOMPARE(files.size(), 1);
+    const QString name = files.first();
+    QVERIFY2(possibleNames(before, after, QStringLiteral("M-LOJA1")).contains(name), qPrintable(name));
+    QCOMPARE(f.notices, QStringList{QStringLiteral("SCRIPT EM EXECUÇÃO SALVO: ") + name});
+    QCOMPARE(f.filesAtNotice, QList<QStringList>{files});
+
+    const QString message = failureMessage(setUp, {{mark("a")}, executed});
+    QVERIFY(!message.isEmpty());
+    const QByteArray expected = ansiLines(ScriptErrorFile::errorBlock(message) + executed);
+    QCOMPARE(fileContents(f.workPath(name)), expected);
+    QVERIFY(expected.startsWith("/* ERRO: \r\n \r\n"));
+    QVERIFY(expected.contains(" \r\n.....  */\r\n \r\n"));
+    QVERIFY(!expected.contains("\n\n"));
+}
+
+void TestScriptRun::twoDatabasesFail()
+{
+    RunFixture f;
+    const QStringList setUp = localSetUp(QStringLiteral("0"));
+    f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
+    f.addDatabase(false, QStringLiteral("LOJA2"), setUp);
+    f.addDatabase(false, QStringLiteral("LOJA3"), setUp);
+    const QString failing = QStringLiteral("INSERT INTO MISSING VALUES (1);");
+    f.addScripts({{kMatriz, "1", mark("a") + "\n" + failing}, {kMatriz, "2", mark("b")},
+                  {kFiliais, "1", mark("c") + "\n" + failing}, {kFiliais, "2", mark("d")}});
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(aguarde->Tag, 1);
+    const QStringList files = f.errorFiles();
+    QCOMPARE(files.size(), 3);
+    QCOMPARE(f.notices.size(), 3);
+    const QStringList entries{"M-LOJA1", "F-LOJA2", "F-LOJA3"};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = [&] {
+            for (const QString &file : files) {
+                if (file.endsWith(QLatin1Char(' ') + entries.at(i) + QStringLiteral(".TXT")))
+                    return file;
+            }
+            return QString();
+        }();
+        QVERIFY2(!name.isEmpty(), qPrintable(entries.at(i)));
+        QCOMPARE(f.notices.at(i), QStringLiteral("SCRIPT EM EXECUÇÃO SALVO: ") + name);
+    }
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), QStringLiteral("a,"));
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("c,"));
+    for (const QString &alias : {QStringLiteral("LOJA1"), QStringLiteral("LOJA2"), QStringLiteral("LOJA3")})
+        QCOMPARE(f.versions(alias), QStringList{"1"});
+}
+
+void TestScriptRun::tagResetByTheNextRun()
+{
+    RunFixture f;
+    f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    f.addScripts({{kMatriz, "1", QStringLiteral("INSERT INTO MISSING VALUES (1);")}});
+    f.run();
+    QCOMPARE(aguarde->Tag, 1);
+    QCOMPARE(f.notices.size(), 1);
+
+    // The failed script's version was recorded: the next run begins after it.
+    f.addScripts({{kMatriz, "2", mark("b")}});
+    f.run();
+    f.verifyEndedCleanly();
+    QCOMPARE(aguarde->Tag, 0);
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), QStringLiteral("b,"));
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"2"});
+}
+
+void TestScriptRun::stoppedRun_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("messagePart");
+    QTest::addColumn<QString>("applied");
+
+    QTest::newRow("alias without a path") << "no path" << "" << "";
+    QTest::newRow("remote table missing") << "no remote table" << "scripts" << "";
+    QTest::newRow("version cannot be recorded") << "short version column" << "truncation" << "a,";
+}
+
+void TestScriptRun::stoppedRun()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, messagePart);
+    QFETCH(QString, applied);
+
+    RunFixture f;
+    if (kind == "no path") {
+        f.addAlias(QStringLiteral("SEMCAMINHO"), {QStringLiteral("TYPE=INTRBASE")});
+        f.addEntry(true, QStringLiteral("SEMCAMINHO"));
+    } else {
+        f.addDatabase(true, QStringLiteral("LOJA1"),
+                      localSetUp(QStringLiteral("0"), kind == "short version column" ? "VARCHAR(1)" : "VARCHAR(10)"));
+    }
+    // A database after the one that stops the run.
+    f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
+    f.addScripts({{kMatriz, "10", mark("a")}, {kFiliais, "1", mark("z")}});
+    if (kind == "no remote table")
+        f.remote().exec(QStringLiteral("DROP TABLE scripts"));
+    aguarde->Tag = 0;
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(!f.messages.first().isEmpty(), "no message text");
+    QVERIFY2(f.messages.first().contains(messagePart, Qt::CaseInsensitive), qPrintable(f.messages.first()));
+    QCOMPARE(aguarde->Tag, 1);
+    QCOMPARE(f.errorFiles(), QStringList{});
+    QVERIFY(f.notices.isEmpty());
+    if (kind != "no path")
+        QCOMPARE(f.log(QStringLiteral("LOJA1")), applied);
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QString());
+
+    // The window serves the next update as before.
+    frmvanduupdate->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+    if (kind == "no remote table") {
+        f.remote().exec(QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
+                                       " liberado CHAR(1))"));
+        f.addScripts({{kFiliais, "1", mark("z")}});
+    }
+    f.messages.clear();
+    f.run();
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(aguarde->Tag, 0);
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
+}
+
+QTEST_MAIN(TestScriptRun)
+#include "tst_ScriptRun.moc"
