@@ -1,6 +1,7 @@
 #include "uAguarde.h"
 
 #include "Application.h"
+#include "EditionUpgrade.h"
 #include "FormLook.h"
 #include "Settings.h"
 #include "UMySQL.h"
@@ -319,8 +320,21 @@ void Taguarde::IBDatabase1AfterConnect()
 {
     if (ScriptProgram != EditionKey)
         return;
+    EditionUpgrade(*this).apply();
 }
 
+bool Taguarde::FieldExists(const QString &column, const QString &table)
+{
+    QUECON2.setSql(QStringLiteral("SELECT COUNT(*) CT FROM RDB$RELATION_FIELDS"
+                                  " WHERE RDB$FIELD_NAME = :CAMPO AND RDB$RELATION_NAME = :TABELA"));
+    QUECON2.setParam(QStringLiteral("CAMPO"), asciiUpper(column));
+    QUECON2.setParam(QStringLiteral("TABELA"), asciiUpper(table));
+    QUECON2.open();
+    const int count = QUECON2.fieldByName(QStringLiteral("CT")).asInteger();
+    QUECON2.close();
+    IBTransaction3.rollback();
+    return count > 0;
+}
 
 void Taguarde::showEvent(QShowEvent *event)
 {

@@ -43,6 +43,12 @@ public:
     int Tag = 0;
 
     const QString &scriptProgram() const { return ScriptProgram; }
+    // The script run sets the key itself; this is for opens of one's own.
+    void setScriptProgram(const QString &key) { ScriptProgram = key; }
+
+    // Whether the open local database's table has the column. Both names are
+    // upper-cased, a to z only, as the system table holds them.
+    bool FieldExists(const QString &column, const QString &table);
 
 public Q_SLOTS:
     void FormCreate();

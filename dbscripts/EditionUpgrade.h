@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+class Taguarde;
+
+// The one-time schema upgrade of the edition's head-office databases, made on
+// the wait window's local connection right after it opens with the edition's
+// key. The column CLIENTES.CPF_CONTATO, which the first batch adds, marks a
+// database as done.
+class EditionUpgrade
+{
+public:
+    explicit EditionUpgrade(Taguarde &window) : m_window(window) {}
+
+    // Runs both batches unless the marker column is there already. Errors of
+    // a batch come out as they are: what ran before them stays as it is.
+    void apply();
+
+private:
+    void runBatch(const QStringList &lines);
+
+    Taguarde &m_window;
+};
