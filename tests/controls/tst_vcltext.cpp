@@ -15,6 +15,15 @@ using namespace platform::vcl;
 
 Q_DECLARE_METATYPE(TColor)
 
+namespace platform::vcl {
+
+char *toString(const TRect &rect)
+{
+    return QTest::toString(QStringLiteral("(%1, %2, %3, %4)").arg(rect.Left).arg(rect.Top).arg(rect.Right).arg(rect.Bottom));
+}
+
+} // namespace platform::vcl
+
 namespace {
 
 TFontData testFont()
@@ -241,8 +250,8 @@ void TestVclText::measure_data()
     QTest::newRow("line breaks") << "ab\r\ncde\nf" << 500 << 0 << QStringList{"ab", "cde", "f"};
     QTest::newRow("single line keeps breaks") << "ab\ncd" << 500 << int(DT_SINGLELINE) << QStringList{"ab\ncd"};
     QTest::newRow("wrapped between words") << "aaa bbb ccc" << narrow << wrap << QStringList{"aaa bbb", "ccc"};
-    QTest::newRow("a pixel narrower, a word a line") << "aaa bbb ccc" << narrow - 1 << wrap
-                                                     << QStringList{"aaa", "bbb", "ccc"};
+    QTest::newRow("a pixel narrower, a word a line") << "aaa bbb aaa" << narrow - 1 << wrap
+                                                     << QStringList{"aaa", "bbb", "aaa"};
     QTest::newRow("long word keeps its line") << "aaaaaaaaaaaaaaaaaaaa b" << 20 << wrap
                                               << QStringList{"aaaaaaaaaaaaaaaaaaaa", "b"};
     QTest::newRow("no wrapping without the flag") << "aaa bbb ccc" << narrow << 0 << QStringList{"aaa bbb ccc"};
