@@ -49,15 +49,6 @@ private:
     QString m_path;
 };
 
-// Opens the database on the wait window's local connection with the program
-// key set, as the script run opens each database.
-void openAs(Taguarde &window, const QString &path, const QString &key)
-{
-    window.IBDatabase1.setDatabaseName(path);
-    window.setScriptProgram(key);
-    window.IBDatabase1.open();
-}
-
 // The message of what the call raised; empty when it raised nothing.
 template<typename Call>
 QString errorOf(Call call)
@@ -68,6 +59,15 @@ QString errorOf(Call call)
         return e.message().isEmpty() ? QStringLiteral("(error without text)") : e.message();
     }
     return {};
+}
+
+// Opens the database on the wait window's local connection with the program
+// key set, as the script run opens each database. Gives the open's error.
+QString openAs(Taguarde &window, const QString &path, const QString &key)
+{
+    window.IBDatabase1.setDatabaseName(path);
+    window.setScriptProgram(key);
+    return errorOf([&] { window.IBDatabase1.open(); });
 }
 
 // What the upgraded definitions need to find in the store's tables.
@@ -118,7 +118,7 @@ void TestEditionUpgrade::initTestCase()
     m_upgraded = std::make_unique<TempFirebirdDatabase>(editionStoreSchema());
     {
         Taguarde window(nullptr);
-        openAs(window, m_upgraded->path(), EditionKey);
+        QCOMPARE(openAs(window, m_upgraded->path(), EditionKey), QString());
         window.IBDatabase1.close();
     }
     m_upgraded->execute(BaseRows);
@@ -142,7 +142,7 @@ void TestEditionUpgrade::keysThatRunNothing()
     DatabaseCopy store(m_store->path());
     Taguarde window(nullptr);
     const quint64 marker = window.IBTransaction3.serial();
-    openAs(window, store.path(), key);
+    QCOMPARE(openAs(window, store.path(), key), QString());
 
     QVERIFY(window.IBDatabase1.connected());
     QCOMPARE(window.IBTransaction3.serial(), marker);
@@ -159,7 +159,7 @@ void TestEditionUpgrade::upgradeRunsOnce()
 {
     DatabaseCopy store(m_store->path());
     Taguarde window(nullptr);
-    openAs(window, store.path(), EditionKey);
+    QCOMPARE(openAs(window, store.path(), EditionKey), QString());
 
     QVERIFY(window.IBDatabase1.connected());
     QVERIFY(!window.IBTransaction1.active());
@@ -201,7 +201,7 @@ void TestEditionUpgrade::upgradeRunsOnce()
     // The marker column is there now: the next open asks for it and stops.
     window.IBScript1.setScript({QStringLiteral("-- left alone")});
     const quint64 marker = window.IBTransaction3.serial();
-    openAs(window, store.path(), EditionKey);
+    QCOMPARE(openAs(window, store.path(), EditionKey), QString());
     QVERIFY(window.IBTransaction3.serial() != marker);
     QVERIFY(!window.IBTransaction3.active());
     QVERIFY(!window.QUECON2.active());
@@ -253,7 +253,7 @@ void TestEditionUpgrade::sellerCodeFix()
     store.execute(setUp);
 
     Taguarde window(nullptr);
-    openAs(window, store.path(), EditionKey);
+    QCOMPARE(openAs(window, store.path(), EditionKey), QString());
     window.IBDatabase1.close();
 
     const QList<QStringList> fixed = sellers ? QList<QStringList>{{"5"}, {"9"}, {"3"}, {"3"}}
@@ -287,6 +287,20 @@ void TestEditionUpgrade::upgradedDefinitions_data()
            "  FROM VENC_FATURAS F JOIN CENTRO_CT_PG C ON C.ID = F.ID WHERE F.TIPO = 3)"
            " FROM RDB$DATABASE"
         << QList<QStringList>{{"D", "T", "1", "3/55/CD/000123", "35/1/55/CHEQUE DEVOLVIDO/1"}};
+    const QStringList paidOn = {cheque, "INSERT INTO CHEQUES_TRANSF (ID_CHEQUE, ID_PAG) VALUES (7, 4)",
+                                "INSERT INTO PAGAMENTOS_FORN (ID_PAG, COD_FORN) VALUES (4, 1)", returned};
+    QTest::newRow("returned cheque changed: bookings replaced")
+        << paidOn << "UPDATE CHEQUE_DEV SET VALOR = 90" << QString()
+        << "SELECT (SELECT COUNT(*) || '/' || CAST(MAX(VALOR) AS INTEGER) FROM VENC_VENDAS WHERE TIPO = 6),"
+           " (SELECT COUNT(*) || '/' || CAST(MAX(VALOR) AS INTEGER) FROM VENC_FATURAS WHERE TIPO = 3),"
+           " (SELECT COUNT(*) || '/' || CAST(MAX(VALOR_DEB) AS INTEGER) FROM MOV_BANCARIA) FROM RDB$DATABASE"
+        << QList<QStringList>{{"1/90", "1/90", "1/90"}};
+    QTest::newRow("returned cheque deleted: bookings undone, customer unblocked")
+        << paidOn << "DELETE FROM CHEQUE_DEV" << QString()
+        << "SELECT (SELECT TRANSF FROM CHEQUES), (SELECT DEV FROM CHEQUES_TRANSF),"
+           " (SELECT COUNT(*) FROM VENC_VENDAS) + (SELECT COUNT(*) FROM VENC_FATURAS)"
+           " + (SELECT COUNT(*) FROM MOV_BANCARIA), (SELECT BLOQUEADO FROM CLIENTES) FROM RDB$DATABASE"
+        << QList<QStringList>{{"N", QString(), "0", "N"}};
     QTest::newRow("automatic block lifted, ENVIADO kept")
         << QStringList{"UPDATE CLIENTES SET BLOQUEADO = 'S', MOTIVO = 'AUTOMATICO: ANTES' WHERE CODIGO = 1"}
         << "EXECUTE PROCEDURE BLOQUEIA_CLIENTE 1" << QString() << customer
@@ -408,6 +422,11 @@ void TestEditionUpgrade::upgradedDefinitions_data()
     QTest::newRow("production delete posted back with the row's product")
         << production + QStringList{produced} << "DELETE FROM BAIXA_PRODUCAO2" << QString() << stock
         << QList<QStringList>{{"X", "M", "11", "-4"}, {"P1", "M", "42", "4"}};
+    QTest::newRow("production moved to another item: old one posted back, new one posted")
+        << production + QStringList{"INSERT INTO ITENS_OS (NUM_ITEM, NUMERO_OS, TAM, COR3) VALUES (71, 8, 'G', 43)",
+                                    produced, "DELETE FROM ESTOQUE_DET"}
+        << "UPDATE BAIXA_PRODUCAO2 SET NUMERO = 71" << QString() << stock
+        << QList<QStringList>{{"X", "M", "11", "-4"}, {"P1", "G", "43", "4"}};
     QTest::newRow("production update changing nothing posts nothing")
         << production + QStringList{produced, "DELETE FROM ESTOQUE_DET"} << "UPDATE BAIXA_PRODUCAO2 SET QUANT = 4"
         << QString() << stock << QList<QStringList>{};
@@ -476,7 +495,7 @@ void TestEditionUpgrade::failingBatch()
                    QStringLiteral("INSERT INTO PEDIDO_FIO (NUMERO, COD_FUNC) VALUES (1, 100)")});
     Taguarde window(nullptr);
 
-    const QString raised = errorOf([&] { openAs(window, store.path(), EditionKey); });
+    const QString raised = openAs(window, store.path(), EditionKey);
     QVERIFY2(raised.contains(failsOn), qPrintable(raised));
     QVERIFY(window.IBDatabase1.connected());
     QCOMPARE(window.IBScript1.terminator(), QStringLiteral(";"));
@@ -491,7 +510,7 @@ void TestEditionUpgrade::failingBatch()
     window.IBDatabase1.close();
     QCOMPARE(store.value("SELECT COD_FUNC FROM PEDIDO_FIO"), sellerCode);
 
-    const QString again = errorOf([&] { openAs(window, store.path(), EditionKey); });
+    const QString again = openAs(window, store.path(), EditionKey);
     if (againFailsOn.isEmpty()) {
         QVERIFY2(again.isEmpty(), qPrintable(again));
         QVERIFY(!window.IBTransaction1.active());
@@ -522,7 +541,7 @@ void TestEditionUpgrade::fieldExists()
     QFETCH(bool, exists);
 
     Taguarde window(nullptr);
-    openAs(window, m_store->path(), QString());
+    QCOMPARE(openAs(window, m_store->path(), QString()), QString());
     QCOMPARE(window.FieldExists(column, table), exists);
     QVERIFY(!window.QUECON2.active());
     QVERIFY(!window.IBTransaction3.active());
