@@ -27,9 +27,12 @@ void loadControl(TGraphicControl &control, const ControlDefinition &settings)
     TGraphicControl::Loading loading(control);
     const QMetaObject *meta = control.metaObject();
     for (const StoredSetting &setting : settings) {
+        const QString name = QString::fromLatin1(setting.name);
         const int index = meta->indexOfProperty(setting.name.constData());
-        if (index < TGraphicControl::staticMetaObject.propertyOffset() || !meta->property(index).write(&control, setting.value))
-            throw InvalidOperation(QStringLiteral("Property %1 does not exist").arg(QString::fromLatin1(setting.name)));
+        if (index < TGraphicControl::staticMetaObject.propertyOffset())
+            throw InvalidOperation(QStringLiteral("Property %1 does not exist").arg(name));
+        if (!meta->property(index).write(&control, setting.value))
+            throw InvalidOperation(QStringLiteral("Invalid property value for %1").arg(name));
     }
 }
 

@@ -59,6 +59,8 @@ private slots:
     void emptyControlShowsNothing();
     void drawingWithoutParentWindowFails();
     void streamingDefaultsNotStored();
+    void definitionErrors_data();
+    void definitionErrors();
 };
 
 void TestNetGradient::constructorValues()
@@ -384,6 +386,38 @@ void TestNetGradient::streamingDefaultsNotStored()
     QCOMPARE(second.beginColor(), clPurple);
     QCOMPARE(second.numberOfColors(), 12);
     QCOMPARE(second.autoSize(), true);
+}
+
+void TestNetGradient::definitionErrors_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown property") << QByteArray("Colour") << QVariant::fromValue(clRed)
+                                      << "Property Colour does not exist";
+    QTest::newRow("not a control property") << QByteArray("objectName") << QVariant(QStringLiteral("x"))
+                                            << "Property objectName does not exist";
+    QTest::newRow("value of another type") << QByteArray("BeginColor") << QVariant(QStringLiteral("clRed"))
+                                           << "Invalid property value for BeginColor";
+}
+
+void TestNetGradient::definitionErrors()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+
+    QWidget window;
+    TNetGradient gradient(&window);
+    try {
+        loadControl(gradient, {{"TextTop", 9}, {name, value}});
+        QFAIL("a bad setting was taken");
+    } catch (const InvalidOperation &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(gradient.textTop(), 9);
+    QCOMPARE(gradient.beginColor(), clGray);
 }
 
 QTEST_MAIN(TestNetGradient)
