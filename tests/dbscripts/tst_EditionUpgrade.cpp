@@ -83,6 +83,216 @@ const QStringList BaseRows = {
 
 const QString Blocked = QStringLiteral("AUTOMATICO: CHQ.DEVOLVIDO DA EMPRESA OU ALGUM DE SEUS SOCIOS.");
 
+QString countOf(const QString &table)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
+}
+
+// The rows of upgradedDefinitions, by area: set-up statements, the action,
+// the exception it must raise (none when empty), a check and its rows.
+
+// Returned cheques and the customer block.
+void chequeRows()
+{
+    const QString cheque =
+        QStringLiteral("INSERT INTO CHEQUES (ID_CHEQUE, CONTA, NUMERO, TRANSF) VALUES (7, 3, '000123', 'N')");
+    const QString returned =
+        QStringLiteral("INSERT INTO CHEQUE_DEV (NUMERO, ID_CHEQUE, COD_CLI, DATA_DEV, DATA_REG, VALOR, OLD_TRANSF)"
+                       " VALUES (55, 7, 1, '2011-03-25', '2011-03-26', 80, 'N')");
+    const QString customer = QStringLiteral("SELECT BLOQUEADO, MOTIVO, ENVIADO FROM CLIENTES WHERE CODIGO = 1");
+    QTest::newRow("returned cheque blocks the customer, ENVIADO kept")
+        << QStringList{cheque} << returned << QString() << customer << QList<QStringList>{{"S", Blocked, "S"}};
+    // Paid on to a supplier: the return books a payable back to him.
+    const QStringList paidOn = {cheque, "INSERT INTO CHEQUES_TRANSF (ID_CHEQUE, ID_PAG) VALUES (7, 4)",
+                                "INSERT INTO PAGAMENTOS_FORN (ID_PAG, COD_FORN) VALUES (4, 1)"};
+    QTest::newRow("returned cheque bookings")
+        << paidOn << returned << QString()
+        << "SELECT (SELECT TRANSF FROM CHEQUES), (SELECT DEV FROM CHEQUES_TRANSF),"
+           " (SELECT COUNT(*) FROM VENC_VENDAS WHERE NUMERO = 55 AND TIPO = 6 AND ID = 1 AND VALOR = 80),"
+           " (SELECT CONTA || '/' || CHQ_DEV || '/' || TIPO_MOV || '/' || NUM_DOC FROM MOV_BANCARIA),"
+           " (SELECT F.CLASS || '/' || F.COD_FORN || '/' || F.NUM_TIT || '/' || F.DESCRICAO || '/' || C.CODIGO"
+           "  FROM VENC_FATURAS F JOIN CENTRO_CT_PG C ON C.ID = F.ID WHERE F.TIPO = 3)"
+           " FROM RDB$DATABASE"
+        << QList<QStringList>{{"D", "T", "1", "3/55/CD/000123", "35/1/55/CHEQUE DEVOLVIDO/1"}};
+    QTest::newRow("returned cheque changed: bookings replaced")
+        << paidOn + QStringList{returned} << "UPDATE CHEQUE_DEV SET VALOR = 90" << QString()
+        << "SELECT (SELECT COUNT(*) || '/' || CAST(MAX(VALOR) AS INTEGER) FROM VENC_VENDAS WHERE TIPO = 6),"
+           " (SELECT COUNT(*) || '/' || CAST(MAX(VALOR) AS INTEGER) FROM VENC_FATURAS WHERE TIPO = 3),"
+           " (SELECT COUNT(*) || '/' || CAST(MAX(VALOR_DEB) AS INTEGER) FROM MOV_BANCARIA) FROM RDB$DATABASE"
+        << QList<QStringList>{{"1/90", "1/90", "1/90"}};
+    QTest::newRow("returned cheque deleted: bookings undone, customer unblocked")
+        << paidOn + QStringList{returned} << "DELETE FROM CHEQUE_DEV" << QString()
+        << "SELECT (SELECT TRANSF FROM CHEQUES), (SELECT DEV FROM CHEQUES_TRANSF),"
+           " (SELECT COUNT(*) FROM VENC_VENDAS) + (SELECT COUNT(*) FROM VENC_FATURAS)"
+           " + (SELECT COUNT(*) FROM MOV_BANCARIA), (SELECT BLOQUEADO FROM CLIENTES) FROM RDB$DATABASE"
+        << QList<QStringList>{{"N", QString(), "0", "N"}};
+    QTest::newRow("automatic block lifted, ENVIADO kept")
+        << QStringList{"UPDATE CLIENTES SET BLOQUEADO = 'S', MOTIVO = 'AUTOMATICO: ANTES' WHERE CODIGO = 1"}
+        << "EXECUTE PROCEDURE BLOQUEIA_CLIENTE 1" << QString() << customer
+        << QList<QStringList>{{"N", QString(), "S"}};
+}
+
+// Entries of yarn and trimmings: sums, invoices, payables.
+void entryRows()
+{
+    const QStringList sums = {
+        "CREATE PROCEDURE T_SOMA (NUM INTEGER) RETURNS (QTD INTEGER, PESO NUMERIC(15,3), TOTAL NUMERIC(15,2),"
+        " PESO_BX NUMERIC(15,3)) AS BEGIN EXECUTE PROCEDURE SOMA_ENTRADA :NUM"
+        " RETURNING_VALUES :QTD, :PESO, :TOTAL, :PESO_BX; SUSPEND; END",
+    };
+    const QString sumsCheck = QStringLiteral("SELECT QTD, CAST(PESO * 1000 AS INTEGER), CAST(TOTAL * 100 AS INTEGER),"
+                                             " CAST(PESO_BX * 1000 AS INTEGER) FROM T_SOMA(9)");
+    QTest::newRow("entry without boxes sums to 0")
+        << sums << QString() << QString() << sumsCheck << QList<QStringList>{{"0", "0", "0", QString()}};
+    QTest::newRow("entry sums leave out boxes from 9000000")
+        << sums + QStringList{"INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, PESO_ORIGINAL, PRECO) VALUES (9, 1, 2.5, 4)",
+                              "INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, PESO_ORIGINAL, PRECO)"
+                              " VALUES (9, 9000000, 100, 1)",
+                              "INSERT INTO BAIXA_PED_COMPR_FIO (ENTRADA, QUANT) VALUES (9, 1.5)"}
+        << QString() << QString() << sumsCheck << QList<QStringList>{{"1", "2500", "1000", "1500"}};
+
+    const QString invoice = QStringLiteral("INSERT INTO %1 (NUMERO_NF, DATA, COD_FUNC, GERA, COD_FORN, PRAZO)"
+                                           " VALUES (321, '%2', 1, 'S', 1, 1)");
+    QTest::newRow("trimming invoice again on another date refused")
+        << QStringList{invoice.arg("AVIAMENT_ENTR", "2011-03-01")} << invoice.arg("AVIAMENT_ENTR", "2011-03-02")
+        << "JA_EXISTE_NF" << countOf("AVIAMENT_ENTR") << QList<QStringList>{{"1"}};
+    QTest::newRow("entry invoice again on another date taken")
+        << QStringList{invoice.arg("ENTRADA", "2011-03-01")} << invoice.arg("ENTRADA", "2011-03-02") << QString()
+        << "SELECT NUMERO FROM ENTRADA ORDER BY NUMERO" << QList<QStringList>{{"1"}, {"2"}};
+    QTest::newRow("entry invoice again on the same date refused")
+        << QStringList{invoice.arg("ENTRADA", "2011-03-01")} << invoice.arg("ENTRADA", "2011-03-01")
+        << "JA_EXISTE_NF" << countOf("ENTRADA") << QList<QStringList>{{"1"}};
+    QTest::newRow("entry without a seller refused")
+        << QStringList{} << "INSERT INTO ENTRADA (NUMERO_NF, DATA, COD_FUNC) VALUES (1, '2011-03-01', 8)"
+        << "DEF_USER" << countOf("ENTRADA") << QList<QStringList>{{"0"}};
+
+    const QString freeBox =
+        QStringLiteral("INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, PESO_ORIGINAL, PRECO) VALUES (1, 1, 10, %1)");
+    const QString payables =
+        QStringLiteral("SELECT COUNT(*), CAST(SUM(VALOR) * 100 AS INTEGER) FROM VENC_FATURAS WHERE TIPO = 10");
+    QTest::newRow("entry insert with a total of 0 writes no payable")
+        << QStringList{freeBox.arg("0")} << invoice.arg("ENTRADA", "2011-03-01") << QString() << payables
+        << QList<QStringList>{{"0", QString()}};
+    QTest::newRow("entry update with a total of 0 writes payables of 0")
+        << QStringList{freeBox.arg("0"), invoice.arg("ENTRADA", "2011-03-01")}
+        << "UPDATE ENTRADA SET PRAZO = 1" << QString() << payables << QList<QStringList>{{"1", "0"}};
+    QTest::newRow("entry payable and its cost centre")
+        << QStringList{freeBox.arg("2.5")} << invoice.arg("ENTRADA", "2011-03-01") << QString()
+        << "SELECT CAST(F.VALOR * 100 AS INTEGER), CAST(F.DATA_VENC - F.DATA AS INTEGER), F.CLASS, F.NUM_TIT,"
+           " C.CODIGO, CAST(C.VALOR * 100 AS INTEGER) FROM VENC_FATURAS F JOIN CENTRO_CT_PG C ON C.ID = F.ID"
+        << QList<QStringList>{{"2500", "30", "51", "321", "12", "2500"}};
+}
+
+// Write-offs, yarn orders and trimming issues: checks and numbering.
+void orderRows()
+{
+    const QString writeOff = QStringLiteral("INSERT INTO BAIXA (NUMERO, VENDA, COD_CLI, PRAZO, DATA, COD_FUNC)"
+                                            " VALUES (%1, '%2', %3, 1, '2011-03-25', 1)");
+    QTest::newRow("write-off numbered below 9000000")
+        << QStringList{writeOff.arg("5", "N", "1"), writeOff.arg("9000000", "N", "1")} << writeOff.arg("NULL", "N", "1")
+        << QString() << "SELECT MAX(NUMERO) FROM BAIXA WHERE NUMERO < 9000000" << QList<QStringList>{{"6"}};
+    QTest::newRow("write-off without a sale drops customer and term")
+        << QStringList{} << writeOff.arg("1", "N", "1") << QString() << "SELECT COD_CLI, PRAZO FROM BAIXA"
+        << QList<QStringList>{{QString(), QString()}};
+    QTest::newRow("sale to an unknown customer still taken")
+        << QStringList{} << writeOff.arg("1", "S", "999") << QString() << "SELECT COD_CLI, PRAZO FROM BAIXA"
+        << QList<QStringList>{{"999", "1"}};
+
+    const QString order = QStringLiteral("INSERT INTO PEDIDO_FIO (NUMERO, DATA, COD_PRAZO, COD_FORN, COD_FUNC, VALOR)"
+                                         " VALUES (%1, '2011-03-01', %2, 1, 1, 99)");
+    QTest::newRow("yarn order numbered, value cleared")
+        << QStringList{} << order.arg("NULL", "1") << QString()
+        << "SELECT NUMERO, CAST(VALOR AS INTEGER) FROM PEDIDO_FIO"
+        << QList<QStringList>{{"1", "0"}};
+    QTest::newRow("yarn order with an unknown term refused")
+        << QStringList{} << order.arg("NULL", "2") << "DEF_PRAZO" << countOf("PEDIDO_FIO")
+        << QList<QStringList>{{"0"}};
+    QTest::newRow("yarn order without a date refused")
+        << QStringList{order.arg("1", "1")} << "UPDATE PEDIDO_FIO SET DATA = NULL" << "DEF_DATA"
+        << "SELECT COUNT(*) FROM PEDIDO_FIO WHERE DATA IS NULL" << QList<QStringList>{{"0"}};
+    QTest::newRow("seller in use stays")
+        << QStringList{order.arg("1", "1")} << "DELETE FROM VENDEDORES" << "DEF_EXISTE" << countOf("VENDEDORES")
+        << QList<QStringList>{{"1"}};
+
+    const QString issue = QStringLiteral("INSERT INTO AVIAMENT_SAIDA (DATA, COD_FUNC) VALUES ('2011-03-01', %1)");
+    QTest::newRow("trimming issue by a user")
+        << QStringList{} << issue.arg("2") << QString() << "SELECT NUMERO FROM AVIAMENT_SAIDA"
+        << QList<QStringList>{{"1"}};
+    QTest::newRow("trimming issue by a seller who is no user refused")
+        << QStringList{} << issue.arg("1") << "DEF_USER" << countOf("AVIAMENT_SAIDA") << QList<QStringList>{{"0"}};
+}
+
+// Deletes that clean up after themselves or are refused.
+void deleteGuardRows()
+{
+    QTest::newRow("trimming item delete clears its own rows")
+        << QStringList{"INSERT INTO AVIAMENT_ENTR_ITENS (ENTRADA, TIPO_AVIAM, COR) VALUES (3, 4, 5)",
+                       "INSERT INTO BAIXA_PED_AVIAMENTO (ENTRADA, TIPO_FIO, COR, TIPO) VALUES (3, 4, 5, 'A')",
+                       "INSERT INTO BAIXA_PED_AVIAMENTO (ENTRADA, TIPO_FIO, COR, TIPO) VALUES (3, 4, 5, 'F')",
+                       "INSERT INTO BAIXA_PED_AVIAMENTO (ENTRADA, TIPO_FIO, COR, TIPO) VALUES (3, 4, 6, 'A')"}
+        << "DELETE FROM AVIAMENT_ENTR_ITENS" << QString()
+        << "SELECT COR, TIPO FROM BAIXA_PED_AVIAMENTO ORDER BY COR, TIPO" << QList<QStringList>{{"5", "F"}, {"6", "A"}};
+
+    const QString box = QStringLiteral("INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, SEQ, TIPO_FIO, COR, BAIXADO, PESO,"
+                                       " PESO_ORIGINAL) VALUES (1, 2, 1, 3, 4, '%1', %2, 10)");
+    const QString boxUse = QStringLiteral("INSERT INTO BAIXA_PED_COMPR_FIO (ENTRADA, NUM_CAIXA, SEQ, TIPO_FIO, COR,"
+                                          " TIPO)"
+                                          " VALUES (1, 2, 1, 3, 4, '%1')");
+    QTest::newRow("box written off stays")
+        << QStringList{box.arg("S", "10")} << "DELETE FROM CAIXAS" << "NOT_APG_CX_BX" << countOf("CAIXAS")
+        << QList<QStringList>{{"1"}};
+    QTest::newRow("box partly used stays")
+        << QStringList{box.arg("N", "4")} << "DELETE FROM CAIXAS" << "NOT_APG_CX_BX" << countOf("CAIXAS")
+        << QList<QStringList>{{"1"}};
+    QTest::newRow("box delete clears its yarn rows")
+        << QStringList{box.arg("N", "10"), boxUse.arg("F"), boxUse.arg("A")} << "DELETE FROM CAIXAS" << QString()
+        << "SELECT TIPO FROM BAIXA_PED_COMPR_FIO" << QList<QStringList>{{"A"}};
+
+    QTest::newRow("user without a name refused")
+        << QStringList{} << "UPDATE USUARIOS SET NOME = ''" << "DEF_NOME" << "SELECT NOME FROM USUARIOS"
+        << QList<QStringList>{{"ANA"}};
+}
+
+// Stock postings of production and the settling of a consignment.
+void productionAndConsignmentRows()
+{
+    const QStringList production = {
+        "INSERT INTO PRODUTOS (CODIGO, COR_PRINCIPAL) VALUES ('P1', 3)",
+        "INSERT INTO ORDEM_SERVICO (NUMERO_OS, COD_PROD) VALUES (8, 'P1')",
+        "INSERT INTO ITENS_OS (NUM_ITEM, NUMERO_OS, TAM, COR1, COR3) VALUES (70, 8, 'M', 11, 42)",
+    };
+    const QString produced =
+        QStringLiteral("INSERT INTO BAIXA_PRODUCAO2 (NUMERO, COD_PROD, QUANT, TIPO) VALUES (70, 'X', 4, 'P')");
+    const QString stock =
+        QStringLiteral("SELECT COD_PROD, TAM, COR, CAST(QUANT AS INTEGER) FROM ESTOQUE_DET ORDER BY QUANT");
+    QTest::newRow("production posted with the order's product and colour")
+        << production << produced << QString() << stock << QList<QStringList>{{"P1", "M", "42", "4"}};
+    QTest::newRow("production delete posted back with the row's product")
+        << production + QStringList{produced} << "DELETE FROM BAIXA_PRODUCAO2" << QString() << stock
+        << QList<QStringList>{{"X", "M", "11", "-4"}, {"P1", "M", "42", "4"}};
+    QTest::newRow("production moved to another item: old one posted back, new one posted")
+        << production + QStringList{"INSERT INTO ITENS_OS (NUM_ITEM, NUMERO_OS, TAM, COR3) VALUES (71, 8, 'G', 43)",
+                                    produced, "DELETE FROM ESTOQUE_DET"}
+        << "UPDATE BAIXA_PRODUCAO2 SET NUMERO = 71" << QString() << stock
+        << QList<QStringList>{{"X", "M", "11", "-4"}, {"P1", "G", "43", "4"}};
+    QTest::newRow("production update changing nothing posts nothing")
+        << production + QStringList{produced, "DELETE FROM ESTOQUE_DET"} << "UPDATE BAIXA_PRODUCAO2 SET QUANT = 4"
+        << QString() << stock << QList<QStringList>{};
+
+    // Net value 300 - 50 * (1 - 10 / 100) = 255; commission 10 % of it.
+    QTest::newRow("consignment settled: instalments and commission")
+        << QStringList{"INSERT INTO CONSIGNACAO (NUMERO, TIPO, DATA, COD_CLI, VALOR, CREDITO, DESCONTO, DATA_ACERTO,"
+                       " COD_PRAZO, COD_VEND, TIPO_COM, COMISSAO) VALUES (12, 1, '2011-03-01', 1, 300, 50, 10,"
+                       " '2011-03-10', 1, 1, '1', 10)"}
+        << "UPDATE CONSIGNACAO SET DESCG = 0" << QString()
+        << "SELECT (SELECT NUM_TIT || '/' || CAST(VALOR * 100 AS INTEGER) || '/' || CLASS FROM VENC_FATURAS"
+           " WHERE TIPO = 5), (SELECT CAST(VALOR * 100 AS INTEGER) || '/'"
+           " || CAST(DATA_VENC - CAST('2011-03-10' AS DATE) AS INTEGER) FROM VENC_VENDAS WHERE TIPO = 5),"
+           " (SELECT CAST(VALOR_CRED AS INTEGER) FROM CLIENTES)"
+           " FROM RDB$DATABASE"
+        << QList<QStringList>{{"CS-T12/2550/10", "25500/30", "0"}};
+}
+
 } // namespace
 
 class TestEditionUpgrade : public QObject
@@ -270,178 +480,11 @@ void TestEditionUpgrade::upgradedDefinitions_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<QList<QStringList>>("expected");
 
-    const QString cheque = QStringLiteral("INSERT INTO CHEQUES (ID_CHEQUE, CONTA, NUMERO, TRANSF) VALUES (7, 3, '000123', 'N')");
-    const QString returned = QStringLiteral("INSERT INTO CHEQUE_DEV (NUMERO, ID_CHEQUE, COD_CLI, DATA_DEV, DATA_REG,"
-                                            " VALOR, OLD_TRANSF) VALUES (55, 7, 1, '2011-03-25', '2011-03-26', 80, 'N')");
-    const QString customer = QStringLiteral("SELECT BLOQUEADO, MOTIVO, ENVIADO FROM CLIENTES WHERE CODIGO = 1");
-    QTest::newRow("returned cheque blocks the customer, ENVIADO kept")
-        << QStringList{cheque} << returned << QString() << customer << QList<QStringList>{{"S", Blocked, "S"}};
-    QTest::newRow("returned cheque bookings")
-        << QStringList{cheque, "INSERT INTO CHEQUES_TRANSF (ID_CHEQUE, ID_PAG) VALUES (7, 4)",
-                       "INSERT INTO PAGAMENTOS_FORN (ID_PAG, COD_FORN) VALUES (4, 1)"}
-        << returned << QString()
-        << "SELECT (SELECT TRANSF FROM CHEQUES), (SELECT DEV FROM CHEQUES_TRANSF),"
-           " (SELECT COUNT(*) FROM VENC_VENDAS WHERE NUMERO = 55 AND TIPO = 6 AND ID = 1 AND VALOR = 80),"
-           " (SELECT CONTA || '/' || CHQ_DEV || '/' || TIPO_MOV || '/' || NUM_DOC FROM MOV_BANCARIA),"
-           " (SELECT F.CLASS || '/' || F.COD_FORN || '/' || F.NUM_TIT || '/' || F.DESCRICAO || '/' || C.CODIGO"
-           "  FROM VENC_FATURAS F JOIN CENTRO_CT_PG C ON C.ID = F.ID WHERE F.TIPO = 3)"
-           " FROM RDB$DATABASE"
-        << QList<QStringList>{{"D", "T", "1", "3/55/CD/000123", "35/1/55/CHEQUE DEVOLVIDO/1"}};
-    const QStringList paidOn = {cheque, "INSERT INTO CHEQUES_TRANSF (ID_CHEQUE, ID_PAG) VALUES (7, 4)",
-                                "INSERT INTO PAGAMENTOS_FORN (ID_PAG, COD_FORN) VALUES (4, 1)", returned};
-    QTest::newRow("returned cheque changed: bookings replaced")
-        << paidOn << "UPDATE CHEQUE_DEV SET VALOR = 90" << QString()
-        << "SELECT (SELECT COUNT(*) || '/' || CAST(MAX(VALOR) AS INTEGER) FROM VENC_VENDAS WHERE TIPO = 6),"
-           " (SELECT COUNT(*) || '/' || CAST(MAX(VALOR) AS INTEGER) FROM VENC_FATURAS WHERE TIPO = 3),"
-           " (SELECT COUNT(*) || '/' || CAST(MAX(VALOR_DEB) AS INTEGER) FROM MOV_BANCARIA) FROM RDB$DATABASE"
-        << QList<QStringList>{{"1/90", "1/90", "1/90"}};
-    QTest::newRow("returned cheque deleted: bookings undone, customer unblocked")
-        << paidOn << "DELETE FROM CHEQUE_DEV" << QString()
-        << "SELECT (SELECT TRANSF FROM CHEQUES), (SELECT DEV FROM CHEQUES_TRANSF),"
-           " (SELECT COUNT(*) FROM VENC_VENDAS) + (SELECT COUNT(*) FROM VENC_FATURAS)"
-           " + (SELECT COUNT(*) FROM MOV_BANCARIA), (SELECT BLOQUEADO FROM CLIENTES) FROM RDB$DATABASE"
-        << QList<QStringList>{{"N", QString(), "0", "N"}};
-    QTest::newRow("automatic block lifted, ENVIADO kept")
-        << QStringList{"UPDATE CLIENTES SET BLOQUEADO = 'S', MOTIVO = 'AUTOMATICO: ANTES' WHERE CODIGO = 1"}
-        << "EXECUTE PROCEDURE BLOQUEIA_CLIENTE 1" << QString() << customer
-        << QList<QStringList>{{"N", QString(), "S"}};
-
-    const QStringList sums = {
-        "CREATE PROCEDURE T_SOMA (NUM INTEGER) RETURNS (QTD INTEGER, PESO NUMERIC(15,3), TOTAL NUMERIC(15,2),"
-        " PESO_BX NUMERIC(15,3)) AS BEGIN EXECUTE PROCEDURE SOMA_ENTRADA :NUM"
-        " RETURNING_VALUES :QTD, :PESO, :TOTAL, :PESO_BX; SUSPEND; END",
-    };
-    const QString sumsCheck = QStringLiteral("SELECT QTD, CAST(PESO * 1000 AS INTEGER), CAST(TOTAL * 100 AS INTEGER),"
-                                             " CAST(PESO_BX * 1000 AS INTEGER) FROM T_SOMA(9)");
-    QTest::newRow("entry without boxes sums to 0")
-        << sums << QString() << QString() << sumsCheck << QList<QStringList>{{"0", "0", "0", QString()}};
-    QTest::newRow("entry sums leave out boxes from 9000000")
-        << sums + QStringList{"INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, PESO_ORIGINAL, PRECO) VALUES (9, 1, 2.5, 4)",
-                              "INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, PESO_ORIGINAL, PRECO) VALUES (9, 9000000, 100, 1)",
-                              "INSERT INTO BAIXA_PED_COMPR_FIO (ENTRADA, QUANT) VALUES (9, 1.5)"}
-        << QString() << QString() << sumsCheck << QList<QStringList>{{"1", "2500", "1000", "1500"}};
-
-    const QString writeOff = QStringLiteral("INSERT INTO BAIXA (NUMERO, VENDA, COD_CLI, PRAZO, DATA, COD_FUNC)"
-                                            " VALUES (%1, '%2', %3, 1, '2011-03-25', 1)");
-    QTest::newRow("write-off numbered below 9000000")
-        << QStringList{writeOff.arg("5", "N", "1"), writeOff.arg("9000000", "N", "1")} << writeOff.arg("NULL", "N", "1")
-        << QString() << "SELECT MAX(NUMERO) FROM BAIXA WHERE NUMERO < 9000000" << QList<QStringList>{{"6"}};
-    QTest::newRow("write-off without a sale drops customer and term")
-        << QStringList{} << writeOff.arg("1", "N", "1") << QString() << "SELECT COD_CLI, PRAZO FROM BAIXA"
-        << QList<QStringList>{{QString(), QString()}};
-    QTest::newRow("sale to an unknown customer still taken")
-        << QStringList{} << writeOff.arg("1", "S", "999") << QString() << "SELECT COD_CLI, PRAZO FROM BAIXA"
-        << QList<QStringList>{{"999", "1"}};
-
-    const QString invoice = QStringLiteral("INSERT INTO %1 (NUMERO_NF, DATA, COD_FUNC, GERA, COD_FORN, PRAZO)"
-                                           " VALUES (321, '%2', 1, 'S', 1, 1)");
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1");
-    QTest::newRow("trimming invoice again on another date refused")
-        << QStringList{invoice.arg("AVIAMENT_ENTR", "2011-03-01")} << invoice.arg("AVIAMENT_ENTR", "2011-03-02")
-        << "JA_EXISTE_NF" << count.arg("AVIAMENT_ENTR") << QList<QStringList>{{"1"}};
-    QTest::newRow("entry invoice again on another date taken")
-        << QStringList{invoice.arg("ENTRADA", "2011-03-01")} << invoice.arg("ENTRADA", "2011-03-02") << QString()
-        << "SELECT NUMERO FROM ENTRADA ORDER BY NUMERO" << QList<QStringList>{{"1"}, {"2"}};
-    QTest::newRow("entry invoice again on the same date refused")
-        << QStringList{invoice.arg("ENTRADA", "2011-03-01")} << invoice.arg("ENTRADA", "2011-03-01")
-        << "JA_EXISTE_NF" << count.arg("ENTRADA") << QList<QStringList>{{"1"}};
-    QTest::newRow("entry without a seller refused")
-        << QStringList{} << "INSERT INTO ENTRADA (NUMERO_NF, DATA, COD_FUNC) VALUES (1, '2011-03-01', 8)"
-        << "DEF_USER" << count.arg("ENTRADA") << QList<QStringList>{{"0"}};
-
-    const QString freeBox = QStringLiteral("INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, PESO_ORIGINAL, PRECO) VALUES (1, 1, 10, %1)");
-    const QString payables = QStringLiteral("SELECT COUNT(*), CAST(SUM(VALOR) * 100 AS INTEGER) FROM VENC_FATURAS WHERE TIPO = 10");
-    QTest::newRow("entry insert with a total of 0 writes no payable")
-        << QStringList{freeBox.arg("0")} << invoice.arg("ENTRADA", "2011-03-01") << QString() << payables
-        << QList<QStringList>{{"0", QString()}};
-    QTest::newRow("entry update with a total of 0 writes payables of 0")
-        << QStringList{freeBox.arg("0"), invoice.arg("ENTRADA", "2011-03-01")}
-        << "UPDATE ENTRADA SET PRAZO = 1" << QString() << payables << QList<QStringList>{{"1", "0"}};
-    QTest::newRow("entry payable and its cost centre")
-        << QStringList{freeBox.arg("2.5")} << invoice.arg("ENTRADA", "2011-03-01") << QString()
-        << "SELECT CAST(F.VALOR * 100 AS INTEGER), CAST(F.DATA_VENC - F.DATA AS INTEGER), F.CLASS, F.NUM_TIT,"
-           " C.CODIGO, CAST(C.VALOR * 100 AS INTEGER) FROM VENC_FATURAS F JOIN CENTRO_CT_PG C ON C.ID = F.ID"
-        << QList<QStringList>{{"2500", "30", "51", "321", "12", "2500"}};
-
-    const QString order = QStringLiteral("INSERT INTO PEDIDO_FIO (NUMERO, DATA, COD_PRAZO, COD_FORN, COD_FUNC, VALOR)"
-                                         " VALUES (%1, '2011-03-01', %2, 1, 1, 99)");
-    QTest::newRow("yarn order numbered, value cleared")
-        << QStringList{} << order.arg("NULL", "1") << QString() << "SELECT NUMERO, CAST(VALOR AS INTEGER) FROM PEDIDO_FIO"
-        << QList<QStringList>{{"1", "0"}};
-    QTest::newRow("yarn order with an unknown term refused")
-        << QStringList{} << order.arg("NULL", "2") << "DEF_PRAZO" << count.arg("PEDIDO_FIO") << QList<QStringList>{{"0"}};
-    QTest::newRow("yarn order without a date refused")
-        << QStringList{order.arg("1", "1")} << "UPDATE PEDIDO_FIO SET DATA = NULL" << "DEF_DATA"
-        << "SELECT COUNT(*) FROM PEDIDO_FIO WHERE DATA IS NULL" << QList<QStringList>{{"0"}};
-    QTest::newRow("seller in use stays")
-        << QStringList{order.arg("1", "1")} << "DELETE FROM VENDEDORES" << "DEF_EXISTE" << count.arg("VENDEDORES")
-        << QList<QStringList>{{"1"}};
-
-    const QString issue = QStringLiteral("INSERT INTO AVIAMENT_SAIDA (DATA, COD_FUNC) VALUES ('2011-03-01', %1)");
-    QTest::newRow("trimming issue by a user")
-        << QStringList{} << issue.arg("2") << QString() << "SELECT NUMERO FROM AVIAMENT_SAIDA"
-        << QList<QStringList>{{"1"}};
-    QTest::newRow("trimming issue by a seller who is no user refused")
-        << QStringList{} << issue.arg("1") << "DEF_USER" << count.arg("AVIAMENT_SAIDA") << QList<QStringList>{{"0"}};
-
-    QTest::newRow("trimming item delete clears its own rows")
-        << QStringList{"INSERT INTO AVIAMENT_ENTR_ITENS (ENTRADA, TIPO_AVIAM, COR) VALUES (3, 4, 5)",
-                       "INSERT INTO BAIXA_PED_AVIAMENTO (ENTRADA, TIPO_FIO, COR, TIPO) VALUES (3, 4, 5, 'A')",
-                       "INSERT INTO BAIXA_PED_AVIAMENTO (ENTRADA, TIPO_FIO, COR, TIPO) VALUES (3, 4, 5, 'F')",
-                       "INSERT INTO BAIXA_PED_AVIAMENTO (ENTRADA, TIPO_FIO, COR, TIPO) VALUES (3, 4, 6, 'A')"}
-        << "DELETE FROM AVIAMENT_ENTR_ITENS" << QString()
-        << "SELECT COR, TIPO FROM BAIXA_PED_AVIAMENTO ORDER BY COR, TIPO" << QList<QStringList>{{"5", "F"}, {"6", "A"}};
-
-    const QString box = QStringLiteral("INSERT INTO CAIXAS (ENTRADA, NUM_CAIXA, SEQ, TIPO_FIO, COR, BAIXADO, PESO,"
-                                       " PESO_ORIGINAL) VALUES (1, 2, 1, 3, 4, '%1', %2, 10)");
-    const QString boxUse = QStringLiteral("INSERT INTO BAIXA_PED_COMPR_FIO (ENTRADA, NUM_CAIXA, SEQ, TIPO_FIO, COR, TIPO)"
-                                          " VALUES (1, 2, 1, 3, 4, '%1')");
-    QTest::newRow("box written off stays")
-        << QStringList{box.arg("S", "10")} << "DELETE FROM CAIXAS" << "NOT_APG_CX_BX" << count.arg("CAIXAS")
-        << QList<QStringList>{{"1"}};
-    QTest::newRow("box partly used stays")
-        << QStringList{box.arg("N", "4")} << "DELETE FROM CAIXAS" << "NOT_APG_CX_BX" << count.arg("CAIXAS")
-        << QList<QStringList>{{"1"}};
-    QTest::newRow("box delete clears its yarn rows")
-        << QStringList{box.arg("N", "10"), boxUse.arg("F"), boxUse.arg("A")} << "DELETE FROM CAIXAS" << QString()
-        << "SELECT TIPO FROM BAIXA_PED_COMPR_FIO" << QList<QStringList>{{"A"}};
-
-    QTest::newRow("user without a name refused")
-        << QStringList{} << "UPDATE USUARIOS SET NOME = ''" << "DEF_NOME" << "SELECT NOME FROM USUARIOS"
-        << QList<QStringList>{{"ANA"}};
-
-    const QStringList production = {
-        "INSERT INTO PRODUTOS (CODIGO, COR_PRINCIPAL) VALUES ('P1', 3)",
-        "INSERT INTO ORDEM_SERVICO (NUMERO_OS, COD_PROD) VALUES (8, 'P1')",
-        "INSERT INTO ITENS_OS (NUM_ITEM, NUMERO_OS, TAM, COR1, COR3) VALUES (70, 8, 'M', 11, 42)",
-    };
-    const QString produced = QStringLiteral("INSERT INTO BAIXA_PRODUCAO2 (NUMERO, COD_PROD, QUANT, TIPO) VALUES (70, 'X', 4, 'P')");
-    const QString stock = QStringLiteral("SELECT COD_PROD, TAM, COR, CAST(QUANT AS INTEGER) FROM ESTOQUE_DET ORDER BY QUANT");
-    QTest::newRow("production posted with the order's product and colour")
-        << production << produced << QString() << stock << QList<QStringList>{{"P1", "M", "42", "4"}};
-    QTest::newRow("production delete posted back with the row's product")
-        << production + QStringList{produced} << "DELETE FROM BAIXA_PRODUCAO2" << QString() << stock
-        << QList<QStringList>{{"X", "M", "11", "-4"}, {"P1", "M", "42", "4"}};
-    QTest::newRow("production moved to another item: old one posted back, new one posted")
-        << production + QStringList{"INSERT INTO ITENS_OS (NUM_ITEM, NUMERO_OS, TAM, COR3) VALUES (71, 8, 'G', 43)",
-                                    produced, "DELETE FROM ESTOQUE_DET"}
-        << "UPDATE BAIXA_PRODUCAO2 SET NUMERO = 71" << QString() << stock
-        << QList<QStringList>{{"X", "M", "11", "-4"}, {"P1", "G", "43", "4"}};
-    QTest::newRow("production update changing nothing posts nothing")
-        << production + QStringList{produced, "DELETE FROM ESTOQUE_DET"} << "UPDATE BAIXA_PRODUCAO2 SET QUANT = 4"
-        << QString() << stock << QList<QStringList>{};
-
-    // Net value 300 - 50 * (1 - 10 / 100) = 255; commission 10 % of it.
-    QTest::newRow("consignment settled: instalments and commission")
-        << QStringList{"INSERT INTO CONSIGNACAO (NUMERO, TIPO, DATA, COD_CLI, VALOR, CREDITO, DESCONTO, DATA_ACERTO,"
-                       " COD_PRAZO, COD_VEND, TIPO_COM, COMISSAO) VALUES (12, 1, '2011-03-01', 1, 300, 50, 10,"
-                       " '2011-03-10', 1, 1, '1', 10)"}
-        << "UPDATE CONSIGNACAO SET DESCG = 0" << QString()
-        << "SELECT (SELECT NUM_TIT || '/' || CAST(VALOR * 100 AS INTEGER) || '/' || CLASS FROM VENC_FATURAS"
-           " WHERE TIPO = 5), (SELECT CAST(VALOR * 100 AS INTEGER) || '/' || CAST(DATA_VENC - CAST('2011-03-10' AS DATE)"
-           " AS INTEGER) FROM VENC_VENDAS WHERE TIPO = 5), (SELECT CAST(VALOR_CRED AS INTEGER) FROM CLIENTES)"
-           " FROM RDB$DATABASE"
-        << QList<QStringList>{{"CS-T12/2550/10", "25500/30", "0"}};
+    chequeRows();
+    entryRows();
+    orderRows();
+    deleteGuardRows();
+    productionAndConsignmentRows();
 }
 
 void TestEditionUpgrade::upgradedDefinitions()
