@@ -1,6 +1,6 @@
 #include "EditionBatches.h"
 
-#include <iterator>
+#include <cstddef>
 
 namespace {
 

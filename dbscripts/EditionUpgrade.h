@@ -13,8 +13,10 @@ class EditionUpgrade
 public:
     explicit EditionUpgrade(Taguarde &window) : m_window(window) {}
 
-    // Runs both batches unless the marker column is there already. Errors of
-    // a batch come out as they are: what ran before them stays as it is.
+    // Runs both batches unless the marker column is there already. An error
+    // of a batch comes out as it is, with the script's terminator back at
+    // ";": what ran before it stays, committed definitions and uncommitted
+    // data alike.
     void apply();
 
 private:
