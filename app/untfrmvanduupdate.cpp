@@ -1,16 +1,23 @@
 #include "untfrmvanduupdate.h"
 
 #include "Application.h"
+#include "Dialogs.h"
+#include "Error.h"
 #include "Files.h"
 #include "FormLook.h"
-#include "bde/Session.h"
+#include "Settings.h"
+#include "Shell.h"
 #include "UMySQL.h"
 #include "Unit1.h"
+#include "bde/Session.h"
 #include "uAguarde.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QListWidget>
 #include <QShowEvent>
 #include <QtEndian>
+#include <algorithm>
 
 using namespace platform::vcl;
 
@@ -39,6 +46,56 @@ QString trimBlanks(const QString &text)
     while (last > first && text.at(last - 1).unicode() <= u' ')
         --last;
     return text.mid(first, last - first);
+}
+
+const QString NotFound = QStringLiteral("Não encontrado");
+
+// A program the update run will handle: its label turns green ($008000),
+// the colour the run tests.
+void markForUpdate(QLabel *label, const QString &executable)
+{
+    label->setText(executable + QStringLiteral(" - Será atualizado"));
+    setFontColor(label, clGreen);
+}
+
+void addAlias(QListWidget *list, const QString &alias)
+{
+    auto *entry = new QListWidgetItem(alias, list);
+    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+    entry->setCheckState(Qt::Unchecked);
+}
+
+void openCompanies(platform::bde::Query &query, const QString &select)
+{
+    query.sql().clear();
+    query.sql().append(select);
+    query.open();
+}
+
+// dir_sist and executa of the current row, joined by one "\".
+QString storeExecutablePath(const platform::bde::Query &query)
+{
+    QString path = query.fieldByName(QStringLiteral("dir_sist")).asString();
+    if (!path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('\\');
+    return path + query.fieldByName(QStringLiteral("executa")).asString();
+}
+
+QString missingExecutableMessage(const QString &path)
+{
+    return QStringLiteral("Arquivo ") + path + QStringLiteral(" não encontrado para fazer atualização.");
+}
+
+// The first line of a text file in the system's 8-bit code page.
+QString firstLineOf(const QString &fileName)
+{
+    QFile file(platform::files::resolve(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray line = file.readLine();
+    const auto end = std::find_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
+    line.truncate(end - line.begin());
+    return QString::fromLatin1(line);
 }
 
 bool archiverUnder(const QString &directory)
@@ -209,13 +266,192 @@ void Tfrmvanduupdate::FormCreate()
 
 void Tfrmvanduupdate::FormShow()
 {
-    ProgramFilesFolder = GetProgramFilesDir();
-    if (!Form1 || Form1->Tag == 0) {
-        Timer2->start();
-        return;
+    try {
+        ProgramFilesFolder = GetProgramFilesDir();
+        if (!Form1 || Form1->Tag == 0) {
+            Timer2->start();
+            return;
+        }
+        delete Form1;
+        Form1 = nullptr;
+        RunSetupChecks();
+    } catch (...) {
+        // The checks stopped half-way: the update run would miss what they
+        // set up, so only leaving is offered. The default handler reports it.
+        Button1->setEnabled(false);
+        throw;
     }
-    delete Form1;
-    Form1 = nullptr;
+}
+
+void Tfrmvanduupdate::RunSetupChecks()
+{
+    if (!CheckArchiver())
+        return;
+    TransferSize = 0;
+    const QString errorText = OpenCompanyGroupDatabase();
+    if (!(Database1.connected() ? CheckCompanyGroup() : CheckSingleStore(errorText)))
+        return;
+
+    aguarde = new Taguarde(this);
+    if (!TestAliases(CheckListBox1, false) || !TestAliases(CheckListBox2, true))
+        return;
+
+    StatusPanel1->setText(QStringLiteral("Clique em Atualizar agora ou pressione <ENTER>."));
+    Button1->setFocus();
+}
+
+bool Tfrmvanduupdate::CheckArchiver()
+{
+    if (platform::files::fileExists(ProgramFilesFolder + QStringLiteral("\\winrar\\winrar.exe")))
+        return true;
+    platform::Dialogs::showMessage(
+        QStringLiteral("Favor fazer a instalação do Winrar Primeiro. Voce será redirecionado para o download."));
+    platform::shell::openAddress(this, QStringLiteral("open"), platform::Settings::current().archiverDownloadAddress());
+    Timer2->start();
+    return false;
+}
+
+// Two attempts; their failures only select the single store case, whose
+// message quotes them.
+QString Tfrmvanduupdate::OpenCompanyGroupDatabase()
+{
+    QString errorText;
+    try {
+        Database1.open();
+    } catch (const std::exception &e) {
+        Database1.setAliasName(QStringLiteral("KESPQUOREL"));
+        errorText = platform::messageOf(e);
+    }
+    if (!Database1.connected()) {
+        try {
+            Database1.open();
+        } catch (const std::exception &e) {
+            errorText += QLatin1Char('\r') + platform::messageOf(e);
+        }
+    }
+    return errorText;
+}
+
+bool Tfrmvanduupdate::CheckCompanyGroup()
+{
+    if (!platform::files::fileExists(QStringLiteral("KespEmpr.exe"))) {
+        Button1->setEnabled(false);
+        FatalFinding(QStringLiteral("Quando há kesp-empresa instalado a atualização tem que estar junto com o "
+                                    "arquivo \"KespEmpr.exe\". Verifique"));
+        return false;
+    }
+    markForUpdate(Label7, QStringLiteral("KespEmpr.exe"));
+
+    openCompanies(Query1, QStringLiteral("SELECT * FROM EMPRESAS WHERE NUMERO=1"));
+    if (Query1.eof()) {
+        Label8->setText(NotFound);
+    } else {
+        const QString path = storeExecutablePath(Query1);
+        addAlias(CheckListBox1, Query1.fieldByName(QStringLiteral("cam_pri")).asString());
+        if (!platform::files::fileExists(path)) {
+            FatalFinding(missingExecutableMessage(path));
+            return false;
+        }
+        markForUpdate(Label8, path);
+    }
+    Query1.close();
+
+    openCompanies(Query1, QStringLiteral("SELECT * FROM EMPRESAS WHERE NUMERO>1 ORDER BY NUMERO"));
+    if (Query1.eof()) {
+        Label9->setText(NotFound);
+    } else {
+        const QString path = storeExecutablePath(Query1);
+        if (!platform::files::fileExists(path)) {
+            FatalFinding(missingExecutableMessage(path));
+            return false;
+        }
+        markForUpdate(Label9, path);
+        for (; !Query1.eof(); Query1.next())
+            addAlias(CheckListBox2, Query1.fieldByName(QStringLiteral("cam_pri")).asString());
+    }
+    Query1.close();
+    return true;
+}
+
+bool Tfrmvanduupdate::CheckSingleStore(const QString &errorText)
+{
+    if (!platform::files::fileExists(QStringLiteral("Sys_Vest.exe"))
+        || !platform::files::fileExists(QStringLiteral("Sys_Vest.INI"))) {
+        Button1->setEnabled(false);
+        FatalFinding(QStringLiteral("Quando não há kesp-empresa instalado a atualização tem que estar junto com o "
+                                    "sistema da loja \"Sys_Vest.exe\" e com o arquivo \"Sys_Vest.INI\". Verifique")
+                     + QStringLiteral("\r\r") + errorText);
+        return false;
+    }
+    Label7->setText(NotFound);
+    Label8->setText(NotFound);
+    markForUpdate(Label9, QStringLiteral("Sys_Vest.exe"));
+    addAlias(CheckListBox2, trimBlanks(firstLineOf(QStringLiteral("Sys_Vest.INI")).mid(14, 30)));
+    return true;
+}
+
+// A head-office database that does not open is fatal; a branch's is reported,
+// left unticked, and the next branch is still tested.
+bool Tfrmvanduupdate::TestAliases(QListWidget *list, bool branchList)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *entry = list->item(i);
+        const QString alias = entry->text();
+        const QString path = GetAliasParam(alias, QStringLiteral("SERVER NAME"));
+        if (path.isEmpty()) {
+            FatalFinding(QStringLiteral("Alias ") + alias + QStringLiteral(" do BDE não encontrado."));
+            return false;
+        }
+        aguarde->IBDatabase1.setDatabaseName(path);
+        if (!OpenRemoteScriptDatabase())
+            return false;
+        try {
+            aguarde->IBDatabase1.open();
+            entry->setCheckState(Qt::Checked);
+        } catch (const std::exception &) {
+            CloseTestConnections();
+            const QString message = QStringLiteral("Alias ") + alias + QStringLiteral(" encontrado, mas arquivo apontado por ele ")
+                + path + QStringLiteral(" não foi encontrado.");
+            if (!branchList) {
+                FatalFinding(message);
+                return false;
+            }
+            platform::Dialogs::showMessage(message);
+            entry->setCheckState(Qt::Unchecked);
+        }
+        if (aguarde->IBDatabase1.connected())
+            aguarde->IBDatabase1.close();
+    }
+    return true;
+}
+
+bool Tfrmvanduupdate::OpenRemoteScriptDatabase()
+{
+    if (aguarde->Database1.connected())
+        return true;
+    try {
+        aguarde->Database1.open();
+        return true;
+    } catch (const std::exception &) {
+        if (aguarde->Database1.connected())
+            aguarde->Database1.close();
+        FatalFinding(QStringLiteral("Conexão com o MYSQL da internet não localizado."));
+        return false;
+    }
+}
+
+void Tfrmvanduupdate::CloseTestConnections()
+{
+    if (aguarde->Database1.connected())
+        aguarde->Database1.close();
+    if (aguarde->IBDatabase1.connected())
+        aguarde->IBDatabase1.close();
+}
+
+void Tfrmvanduupdate::FatalFinding(const QString &message)
+{
+    platform::Dialogs::showMessage(message);
+    Timer2->start();
 }
 
 void Tfrmvanduupdate::Timer2Timer()

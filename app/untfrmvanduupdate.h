@@ -73,6 +73,18 @@ private:
     void FormShow();
     void FormClose();
 
+    // The set-up checks. Each step returns false after a fatal finding, whose
+    // message has been shown and whose close timer runs.
+    void RunSetupChecks();
+    bool CheckArchiver();
+    QString OpenCompanyGroupDatabase();
+    bool CheckCompanyGroup();
+    bool CheckSingleStore(const QString &errorText);
+    bool TestAliases(QListWidget *list, bool branchList);
+    bool OpenRemoteScriptDatabase();
+    void CloseTestConnections();
+    void FatalFinding(const QString &message);
+
     QTimer *Timer2;
     // State images of the tree views: 0 and 1 green, 2 blue, 3 orange, 4 red.
     QList<QIcon> ImageList1;

@@ -371,7 +371,7 @@ void TestMainWindow::closeFreesTheWaitWindow()
     TestInstallation installation;
     installation.writeProgramFilesDir(installation.filePath("Programas"));
     Form1 = new TForm1(nullptr);
-    Form1->Tag = 1;
+    Form1->Tag = 0; // no set-up checks: only the close is looked at
     Tfrmvanduupdate window;
     window.show();
     aguarde = waitWindow ? new Taguarde(&window) : nullptr;
@@ -402,12 +402,15 @@ void TestMainWindow::keys()
     TestInstallation installation;
     installation.writeProgramFilesDir(installation.filePath("Programas"));
     Form1 = new TForm1(nullptr);
-    Form1->Tag = 1;
+    Form1->Tag = 0;
     Tfrmvanduupdate window;
     window.show();
+    // An unconfirmed start held open: only what the keys do is looked at.
+    control<QTimer>(window, "Timer2")->stop();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QStringList clicked;
     for (const char *name : {"Button1", "Button3"}) {
+        control<QPushButton>(window, name)->disconnect(&window);
         connect(control<QPushButton>(window, name), &QPushButton::clicked, &window,
                 [&clicked, name] { clicked << QLatin1String(name); });
     }
@@ -423,9 +426,11 @@ void TestMainWindow::layout()
     TestInstallation installation;
     installation.writeProgramFilesDir(installation.filePath("Programas"));
     Form1 = new TForm1(nullptr);
-    Form1->Tag = 1;
+    Form1->Tag = 0;
     Tfrmvanduupdate window;
     window.show();
+    // An unconfirmed start held open: only the layout is looked at.
+    control<QTimer>(window, "Timer2")->stop();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(window.size(), QSize(909, 628));
     QCOMPARE(window.minimumSize(), window.maximumSize());
