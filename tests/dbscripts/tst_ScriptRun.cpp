@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -191,6 +192,9 @@ public:
                 return;
             notices.append(Form2->Label1->text());
             filesAtNotice.append(errorFiles());
+            noticeOwners.append(Form2->parentWidget());
+            if (onNotice)
+                onNotice();
             QTest::mouseClick(Form2->findChild<QPushButton *>(QStringLiteral("Button3")), Qt::LeftButton);
         });
         noticeCloser.start();
@@ -237,6 +241,8 @@ public:
 
     QStringList notices;
     QList<QStringList> filesAtNotice;
+    QList<QWidget *> noticeOwners;
+    std::function<void()> onNotice;
     QStringList messages;
     QList<int> positions;
     bool hung = false;
@@ -277,6 +283,7 @@ private slots:
     void secondOfThreeFails();
     void twoDatabasesFail();
     void tagResetByTheNextRun();
+    void ticksReadOnceAtStart();
     void stoppedRun_data();
     void stoppedRun();
 };
@@ -492,6 +499,8 @@ void TestScriptRun::secondOfThreeFails()
     QVERIFY2(possibleNames(before, after, QStringLiteral("M-LOJA1")).contains(name), qPrintable(name));
     QCOMPARE(f.notices, QStringList{QStringLiteral("SCRIPT EM EXECUÇÃO SALVO: ") + name});
     QCOMPARE(f.filesAtNotice, QList<QStringList>{files});
+    QCOMPARE(f.noticeOwners, QList<QWidget *>{aguarde});
+    QCOMPARE(Form2, nullptr);
 
     const QString message = failureMessage(setUp, {{mark("a")}, executed});
     QVERIFY(!message.isEmpty());
@@ -554,6 +563,28 @@ void TestScriptRun::tagResetByTheNextRun()
     QCOMPARE(f.notices.size(), 1);
     QCOMPARE(f.log(QStringLiteral("LOJA1")), QStringLiteral("b,"));
     QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"2"});
+}
+
+void TestScriptRun::ticksReadOnceAtStart()
+{
+    RunFixture f;
+    const QStringList setUp = localSetUp(QStringLiteral("0"));
+    f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
+    f.addDatabase(false, QStringLiteral("LOJA2"), setUp);
+    f.addDatabase(false, QStringLiteral("LOJA3"), setUp, false);
+    f.addScripts({{kMatriz, "1", QStringLiteral("INSERT INTO MISSING VALUES (1);")}, {kFiliais, "1", mark("z")}});
+    // The user changes the ticks while the first database's notice is up.
+    f.onNotice = [] {
+        frmvanduupdate->CheckListBox2->item(0)->setCheckState(Qt::Unchecked);
+        frmvanduupdate->CheckListBox2->item(1)->setCheckState(Qt::Checked);
+    };
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
+    QCOMPARE(f.log(QStringLiteral("LOJA3")), QString());
+    QCOMPARE(f.versions(QStringLiteral("LOJA3")), QStringList{"0"});
 }
 
 void TestScriptRun::stoppedRun_data()
