@@ -2,18 +2,17 @@
 
 #include "Application.h"
 #include "EditionUpgrade.h"
+#include "Files.h"
 #include "FormLook.h"
+#include "ScriptErrorFile.h"
 #include "Settings.h"
 #include "UMySQL.h"
-#include "untfrmvanduupdate.h"
-
-#include "ScriptErrorFile.h"
 #include "Unit2.h"
 #include "bde/MemoLines.h"
+#include "untfrmvanduupdate.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +271,7 @@ void Taguarde::ScriptFailed(const QString &entry, const QString &message)
     const QString fileName = ScriptErrorFile::name(QDateTime::currentDateTime(), entry);
     ScriptErrorFile::save(fileName, lines);
     ShowScriptError(fileName);
-    QThread::msleep(1000);
+    platform::files::sleepMs(1000);
 }
 
 void Taguarde::ShowScriptError(const QString &fileName)
