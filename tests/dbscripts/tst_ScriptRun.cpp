@@ -223,6 +223,7 @@ public:
         return QDir(m_work.path()).entryList({QStringLiteral("SCRIPT_ERRO*")}, QDir::Files, QDir::Name);
     }
     QString workPath(const QString &name) const { return m_work.filePath(name); }
+    void removeWorkingDirectory() const { QVERIFY(QDir(m_work.path()).removeRecursively()); }
 
     QProgressBar *bar() const { return aguarde->findChild<QProgressBar *>(QStringLiteral("pb1")); }
 
@@ -284,6 +285,7 @@ private slots:
     void twoDatabasesFail();
     void tagResetByTheNextRun();
     void ticksReadOnceAtStart();
+    void errorFileCannotBeWritten();
     void stoppedRun_data();
     void stoppedRun();
 };
@@ -585,6 +587,28 @@ void TestScriptRun::ticksReadOnceAtStart()
     QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
     QCOMPARE(f.log(QStringLiteral("LOJA3")), QString());
     QCOMPARE(f.versions(QStringLiteral("LOJA3")), QStringList{"0"});
+}
+
+void TestScriptRun::errorFileCannotBeWritten()
+{
+    // The working directory is gone: the failed script cannot be saved, which
+    // ends the run with its message instead of a notice.
+    RunFixture f;
+    f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
+    f.addScripts({{kMatriz, "1", mark("a") + "\nINSERT INTO MISSING VALUES (1);"}, {kFiliais, "1", mark("z")}});
+    f.removeWorkingDirectory();
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(aguarde->Tag, 1);
+    QVERIFY(f.notices.isEmpty());
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.first().contains(QLatin1String("SCRIPT_ERRO_DT_")), qPrintable(f.messages.first()));
+    // Nothing of the unsaved script was committed, so the next run tries it again.
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), QString());
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"0"});
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QString());
 }
 
 void TestScriptRun::stoppedRun_data()
