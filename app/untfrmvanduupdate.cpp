@@ -5,6 +5,8 @@
 #include "Error.h"
 #include "Files.h"
 #include "FormLook.h"
+#include "FtpSettings.h"
+#include "ProgressTexts.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "UMySQL.h"
@@ -13,6 +15,10 @@
 #include "uAguarde.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTreeWidget>
 #include <QFile>
 #include <QListWidget>
 #include <QShowEvent>
@@ -22,6 +28,7 @@
 using namespace platform::vcl;
 
 Tfrmvanduupdate *frmvanduupdate = nullptr;
+double TransferRate = 0;
 
 namespace {
 
@@ -162,6 +169,7 @@ Tfrmvanduupdate::Tfrmvanduupdate()
                    | Qt::WindowCloseButtonHint);
     setUpLook();
     setUpComponents();
+    setUpUpdateRun();
     centerOnDesktop(this);
     selectFirst(Memo1);
 
@@ -481,4 +489,218 @@ void Tfrmvanduupdate::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     // Closing the main window ends the program.
     platform::Application::terminate();
+}
+
+// ---- the update run -----------------------------------------------------------
+
+void Tfrmvanduupdate::setUpUpdateRun()
+{
+    using platform::ftp::FtpClient;
+    ftpupdate = new FtpClient(this);
+    ftpupdate->setObjectName(QStringLiteral("ftpupdate"));
+    ftpupdate->setPassive(true);
+    connect(ftpupdate, &FtpClient::status, this, &Tfrmvanduupdate::ftpupdateStatus);
+    connect(ftpupdate, &FtpClient::workBegin, this, &Tfrmvanduupdate::ftpupdateWorkBegin);
+    connect(ftpupdate, &FtpClient::work, this, &Tfrmvanduupdate::ftpupdateWork);
+    connect(ftpupdate, &FtpClient::workEnd, this, &Tfrmvanduupdate::ftpupdateWorkEnd);
+}
+
+void Tfrmvanduupdate::batualizarClick()
+{
+    platform::guarded([this] {
+        if (ftpupdate->connected()) {
+            platform::Dialogs::showMessage(QStringLiteral("Conectado no FTP"));
+            return;
+        }
+        Button1->setEnabled(false);
+        RunUpdate();
+        Button1->setEnabled(true);
+    });
+}
+
+void Tfrmvanduupdate::bfecharClick()
+{
+    platform::guarded([this] {
+        if (ftpupdate->connected())
+            ftpupdate->disconnect();
+        close();
+    });
+}
+
+bool Tfrmvanduupdate::NeedsUpdate(const QString &fileName, int position, int firstEntry) const
+{
+    return entryNeedsUpdate(ftpupdate->directoryListing(), fileName, position, firstEntry);
+}
+
+// Closing the main window frees the wait window and ends the program; a run
+// still going then stops at its next step without touching either.
+bool Tfrmvanduupdate::runAbandoned() const
+{
+    return !isVisible() || !aguarde;
+}
+
+DirectoryBlock Tfrmvanduupdate::directoryBlock(DirectoryBlock::Program program) const
+{
+    using Program = DirectoryBlock::Program;
+    DirectoryBlock::Controls controls;
+    switch (program) {
+    case Program::CompanyGroup: controls = {Label7, Memo1, TreeView1, Label3, &ImageList1}; break;
+    case Program::HeadOffice: controls = {Label8, Memo2, TreeView2, Label3, &ImageList1}; break;
+    case Program::Branch: controls = {Label9, Memo3, TreeView3, Label3, &ImageList1}; break;
+    }
+    return DirectoryBlock(program, controls);
+}
+
+void Tfrmvanduupdate::RunUpdate()
+{
+    if (!aguarde)
+        throw platform::Error(QStringLiteral("A verificação da instalação não terminou: a atualização não pode começar."));
+    m_updateRunning = true;
+    const auto running = qScopeGuard([this] { m_updateRunning = false; });
+
+    lblstatus->setText(QStringLiteral(" "));
+    for (QTreeWidget *tree : {TreeView1, TreeView2, TreeView3})
+        tree->clear();
+    DirectoryBlock::Run run{*ftpupdate, TransferSize, ProgramFilesFolder, [this] { return runAbandoned(); }, false, {}};
+    try {
+        const platform::Settings settings = platform::Settings::current();
+        const FtpSettings server = FtpSettings::read(settings.ftpHost());
+        ftpupdate->setHost(server.host);
+        ftpupdate->setPort(server.port);
+        ftpupdate->setPassive(server.passive);
+        ftpupdate->setUsername(settings.ftpUser());
+        ftpupdate->setPassword(Unscramble(ftpPassword()));
+        if (!connectFtp())
+            return;
+
+        // The client transfers byte for byte (TYPE I) from its login on.
+        ftpupdate->changeDir(QStringLiteral("quorel"));
+        using Program = DirectoryBlock::Program;
+        for (const Program program : {Program::CompanyGroup, Program::HeadOffice, Program::Branch}) {
+            DirectoryBlock block = directoryBlock(program);
+            if (program != Program::CompanyGroup)
+                ftpupdate->changeDirUp();
+            ftpupdate->changeDir(block.serverDirectory());
+            if (block.marked())
+                block.run(run);
+        }
+        if (!run.notedDirectory.isEmpty())
+            QDir::setCurrent(run.notedDirectory);
+        ftpupdate->disconnect();
+        if (!run.failed)
+            runScripts(run);
+    } catch (const std::exception &) {
+        if (!runAbandoned())
+            throw;
+        ftpupdate->disconnect();
+        return;
+    }
+    showResult(run.failed);
+}
+
+QString Tfrmvanduupdate::ftpPassword() const
+{
+    platform::bde::Query &query = aguarde->Query3;
+    query.sql().clear();
+    query.sql().append(QStringLiteral("select senha_ftp from principal"));
+    query.open();
+    const QString scrambled = query.fieldByName(QStringLiteral("senha_ftp")).asString();
+    query.close();
+    return scrambled;
+}
+
+// A server that cannot be reached or refuses the login ends the program with
+// exit code 2, after the message.
+bool Tfrmvanduupdate::connectFtp()
+{
+    try {
+        ftpupdate->connectToServer();
+        return true;
+    } catch (const std::exception &) {
+        platform::Dialogs::showMessage(QStringLiteral("Não foi possível estabelecer conexão ftp.\r\rTENTE MAIS TARDE."));
+        QCoreApplication::exit(2);
+        return false;
+    }
+}
+
+void Tfrmvanduupdate::runScripts(DirectoryBlock::Run &run)
+{
+    if (runAbandoned())
+        throw UpdateRunAbandoned();
+    aguarde->exec();
+    if (!aguarde)
+        throw UpdateRunAbandoned();
+    if (aguarde->Tag == 1) {
+        Tag = 1;
+        run.failed = true;
+    }
+}
+
+void Tfrmvanduupdate::showResult(bool failed)
+{
+    Gauge1->setProgress(0);
+    Gauge1->setMaxValue(100);
+    ProgressBar1->hide();
+    Gauge1->show();
+    Gauge1->repaint();
+
+    if (!failed)
+        lblstatus->setText(QStringLiteral("Atualização finalizada com sucesso."));
+    else if (Tag == 1)
+        lblstatus->setText(QStringLiteral("Atualização finalizada com erros, necessário contactar Zentova Sistemas."));
+    else
+        lblstatus->setText(QStringLiteral("Atualização finalizada com erros, feche os aplicativos e tente denovo."));
+    if (failed)
+        Tag = 0;
+    lblcontador->setText(QString());
+    Label3->setText(QString());
+}
+
+// ---- the transfer progress display --------------------------------------------
+
+void Tfrmvanduupdate::ftpupdateWorkBegin(platform::ftp::WorkMode, qint64)
+{
+    TransferStart = QDateTime::currentDateTime();
+    TransferRate = 0;
+}
+
+void Tfrmvanduupdate::ftpupdateWork(platform::ftp::WorkMode, qint64 AWorkCount)
+{
+    const TransferElapsed elapsed = TransferElapsed::between(TransferStart, QDateTime::currentDateTime());
+    lblcontador->setText(QStringLiteral("Transferidos: ") + kFormat(AWorkCount / 1024) + QStringLiteral(" Kb de ")
+                         + kFormat(TransferSize / 1024) + QStringLiteral(" Kb"));
+    // No size announced: no percentage to show.
+    const double percent = TransferSize == 0 ? 0.0 : 100.0 / TransferSize * double(AWorkCount);
+    if (elapsed.total() > 0)
+        TransferRate = double(AWorkCount) / 1024 / elapsed.total();
+    lblstatus->setText(transferStatusText(TransferRate, elapsed));
+
+    platform::Application::processMessages();
+    // Closed meanwhile: stop the transfer rather than let it run to its end.
+    if (m_updateRunning && runAbandoned())
+        ftpupdate->disconnect();
+    Gauge1->setProgress(int(std::clamp(percent, 0.0, 100.0)));
+}
+
+void Tfrmvanduupdate::ftpupdateWorkEnd(platform::ftp::WorkMode AWorkMode)
+{
+    if (AWorkMode == platform::ftp::WorkMode::Read)
+        lblstatus->setText(QStringLiteral("Download!!"));
+    else if (AWorkMode == platform::ftp::WorkMode::Write)
+        lblstatus->setText(QStringLiteral("Upload!!"));
+    lblcontador->setText(QStringLiteral("Transferidos: ") + kFormat(TransferSize / 1024) + QStringLiteral(" Kb"));
+}
+
+void Tfrmvanduupdate::ftpupdateStatus(platform::ftp::Status AStatus, const QString &AStatusText)
+{
+    StatusPanel1->setText(statusPanelText(AStatus, AStatusText));
+    if (AStatus == platform::ftp::Status::Disconnected) {
+        Gauge1->setProgress(0);
+        Gauge1->setMaxValue(100);
+        ProgressBar1->hide();
+        Gauge1->show();
+        Gauge1->setForeColor(clYellow);
+        Gauge1->repaint();
+    }
+    repaint();
 }

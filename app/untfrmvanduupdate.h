@@ -4,7 +4,10 @@
 
 #include "bde/Database.h"
 #include "bde/Query.h"
+#include "DirectoryBlock.h"
+#include "FtpClient.h"
 #include "Registry.h"
+#include "ServerEntries.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -58,6 +61,20 @@ public:
     platform::bde::Database Database1;
     platform::bde::Query Query1;
 
+    // Whether the local copy of the entry at the position of the last
+    // listing differs from the server's (see entryNeedsUpdate).
+    bool NeedsUpdate(const QString &fileName, int position, int firstEntry) const;
+
+public slots:
+    void batualizarClick();
+    void bfecharClick();
+
+    // The transfer progress display, bound to ftpupdate's signals.
+    void ftpupdateStatus(platform::ftp::Status AStatus, const QString &AStatusText);
+    void ftpupdateWork(platform::ftp::WorkMode AWorkMode, qint64 AWorkCount);
+    void ftpupdateWorkBegin(platform::ftp::WorkMode AWorkMode, qint64 AWorkCountMax);
+    void ftpupdateWorkEnd(platform::ftp::WorkMode AWorkMode);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -85,9 +102,25 @@ private:
     void CloseTestConnections();
     void FatalFinding(const QString &message);
 
+    // The update run.
+    void setUpUpdateRun();
+    void RunUpdate();
+    bool connectFtp();
+    DirectoryBlock directoryBlock(DirectoryBlock::Program program) const;
+    QString ftpPassword() const;
+    void runScripts(DirectoryBlock::Run &run);
+    void showResult(bool failed);
+    bool runAbandoned() const;
+
+    platform::ftp::FtpClient *ftpupdate = nullptr;
+    bool m_updateRunning = false;
+
     QTimer *Timer2;
     // State images of the tree views: 0 and 1 green, 2 blue, 3 orange, 4 red.
     QList<QIcon> ImageList1;
 };
 
 extern Tfrmvanduupdate *frmvanduupdate;
+
+// The rate of the current transfer in KB per second, 0 when it begins.
+extern double TransferRate;

@@ -1,0 +1,248 @@
+#include "DirectoryBlock.h"
+
+#include "Dialogs.h"
+#include "Error.h"
+#include "Files.h"
+#include "FormLook.h"
+#include "FtpClient.h"
+#include "ServerEntries.h"
+#include "Shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryFile>
+#include <QTreeWidget>
+#include <filesystem>
+
+namespace {
+
+const QString Dots = QStringLiteral(".");
+const QString DotDot = QStringLiteral("..");
+const QString MarkedSuffix = QStringLiteral(" - Será");
+constexpr platform::vcl::TColor MarkedColor{0x008000};
+constexpr int DeleteWaits = 5;
+constexpr int DeleteWaitMs = 1000;
+
+// The directory part of a path with its closing separator; empty when the
+// path has none.
+QString directoryPart(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    if (cut >= 0)
+        return path.left(cut + 1);
+    return path.size() >= 2 && path.at(1) == u':' ? path.left(2) : QString();
+}
+
+void repaintTree(QTreeWidget *tree)
+{
+    tree->viewport()->repaint();
+}
+
+// A fetched file goes to a temporary name first and replaces the old copy
+// only once the whole transfer has arrived.
+void fetchInPlace(platform::ftp::FtpClient &ftp, const QString &name)
+{
+    if (!isPlainFileName(name))
+        throw platform::Error(QStringLiteral("Nome de arquivo recusado: \"%1\" não é um nome de arquivo simples.").arg(name));
+    const QString target = platform::files::resolve(QStringLiteral(".\\") + name);
+    QTemporaryFile part(QDir::current().filePath(QStringLiteral(".vanduupdate-XXXXXX.part")));
+    if (!part.open())
+        throw platform::Error(QStringLiteral("Não foi possível criar arquivo temporário: %1").arg(part.errorString()));
+    part.close();
+    ftp.get(name, part.fileName());
+
+    const QFileInfo old(target);
+    part.setPermissions(old.isFile() ? old.permissions()
+                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(part.fileName().toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), error);
+    if (error)
+        throw platform::Error(QStringLiteral("Não foi possível gravar arquivo %1: %2")
+                                  .arg(name, QString::fromLocal8Bit(error.message().c_str())));
+    part.setAutoRemove(false);
+}
+
+} // namespace
+
+DirectoryBlock::DirectoryBlock(Program program, const Controls &controls)
+    : m_program(program)
+    , m_controls(controls)
+{
+}
+
+QString DirectoryBlock::serverDirectory() const
+{
+    switch (m_program) {
+    case Program::CompanyGroup: return QStringLiteral("kespempresa");
+    case Program::HeadOffice: return QStringLiteral("matriz");
+    case Program::Branch: break;
+    }
+    return QStringLiteral("filiais");
+}
+
+bool DirectoryBlock::marked() const
+{
+    return fontColor(m_controls.stateLabel) == MarkedColor;
+}
+
+void DirectoryBlock::run(Run &run)
+{
+    listingPass(run);
+    if (m_program == Program::CompanyGroup)
+        run.notedDirectory = QDir::currentPath();
+    fetchPass(run);
+    if (m_fetched && !run.failed && platform::files::fileExists(archiveName()))
+        replaceExecutable(run);
+}
+
+void DirectoryBlock::listingPass(Run &run)
+{
+    run.ftp.list(m_rawLines);
+    if (run.abandoned())
+        throw UpdateRunAbandoned();
+    m_controls.memo->setPlainText(m_rawLines.join(u'\n'));
+    m_fetched = false;
+    m_firstEntry = -1;
+    m_nodes.clear();
+
+    const auto &listing = run.ftp.directoryListing();
+    for (qsizetype m = 0; m < m_rawLines.size(); ++m) {
+        const QString name = listing.at(m).name;
+        if (name == Dots || name == DotDot) {
+            m_nodes.append(nullptr);
+            continue;
+        }
+        if (m_firstEntry < 0)
+            m_firstEntry = m;
+        auto *node = new QTreeWidgetItem(m_controls.tree, {m_rawLines.at(m)});
+        m_nodes.append(node);
+        setState(node, entryNeedsUpdate(listing, name, m, m_firstEntry) ? Differs : UpToDate);
+    }
+    repaintTree(m_controls.tree);
+}
+
+void DirectoryBlock::fetchPass(Run &run)
+{
+    if (m_firstEntry < 0)
+        return;
+    for (qsizetype m = m_firstEntry; m < m_rawLines.size(); ++m) {
+        if (run.abandoned())
+            throw UpdateRunAbandoned();
+        // "." and ".." met after the first entry have no node and are no file.
+        if (!m_nodes.at(m))
+            continue;
+        const QString name = fetchName(run, m);
+        m_controls.currentName->setText(name);
+        run.transferSize = std::uint32_t(run.ftp.size(name));
+        if (neverFetched(name))
+            continue;
+        if (entryNeedsUpdate(run.ftp.directoryListing(), name, m, m_firstEntry))
+            fetchEntry(run, m, name);
+    }
+}
+
+void DirectoryBlock::fetchEntry(Run &run, qsizetype position, const QString &name)
+{
+    m_fetched = true;
+    QTreeWidgetItem *node = m_nodes.at(position);
+    try {
+        setState(node, Fetching);
+        repaintTree(m_controls.tree);
+        fetchInPlace(run.ftp, name);
+        platform::files::setFileDate(name, serverDate(run.ftp.directoryListing(), position, m_firstEntry));
+        setState(node, UpToDate);
+        repaintTree(m_controls.tree);
+    } catch (const std::exception &e) {
+        if (run.abandoned())
+            throw UpdateRunAbandoned();
+        setState(node, Differs);
+        repaintTree(m_controls.tree);
+        run.failed = true;
+        platform::Dialogs::showNotice(platform::messageOf(e));
+    }
+}
+
+void DirectoryBlock::replaceExecutable(Run &run)
+{
+    const QString executable = executablePath();
+    if (platform::files::fileExists(executable)) {
+        platform::files::deleteFile(oldCopyPath());
+        platform::files::copyFile(executable, oldCopyPath(), true);
+        platform::files::deleteFile(executable);
+    }
+    for (int wait = 0; wait < DeleteWaits && platform::files::fileExists(executable); ++wait)
+        platform::files::sleepMs(DeleteWaitMs);
+    if (platform::files::fileExists(executable)) {
+        platform::Dialogs::showMessage(QStringLiteral("Não foi possível apagar arquivo ") + executable
+                                       + QStringLiteral("."));
+        platform::files::deleteFile(archiveName());
+        run.failed = true;
+        return;
+    }
+    platform::shell::startCommandLine(archiverCommandLine(run.programFilesFolder));
+}
+
+QString DirectoryBlock::archiverCommandLine(const QString &programFilesFolder) const
+{
+    const QString archiver = programFilesFolder + QStringLiteral("\\winrar\\WinRAR.exe ");
+    if (m_program == Program::CompanyGroup)
+        return archiver + QStringLiteral("e -o+ KespEmpr.rar .\\");
+    const QString executable = executablePath();
+    QString destination = directoryPart(executable);
+    if (m_program == Program::HeadOffice ? executable.isEmpty() : destination.isEmpty())
+        destination = QStringLiteral(".\\");
+    return archiver + QStringLiteral("x -o+ ") + archiveName() + QStringLiteral(" *.exe \"") + destination
+           + QLatin1Char('"');
+}
+
+QString DirectoryBlock::fetchName(const Run &run, qsizetype position) const
+{
+    if (m_program == Program::CompanyGroup)
+        return run.ftp.directoryListing().at(position).name;
+    return LastWord(m_rawLines.at(position));
+}
+
+bool DirectoryBlock::neverFetched(const QString &name) const
+{
+    return m_program == Program::CompanyGroup
+           && (name == QLatin1String("Arquivos_dlls") || name == QLatin1String("NFe"));
+}
+
+QString DirectoryBlock::executablePath() const
+{
+    if (m_program == Program::CompanyGroup)
+        return QStringLiteral("KespEmpr.exe");
+    const QString caption = m_controls.stateLabel->text();
+    const qsizetype end = caption.indexOf(MarkedSuffix);
+    return end < 0 ? QString() : caption.left(end);
+}
+
+QString DirectoryBlock::archiveName() const
+{
+    switch (m_program) {
+    case Program::CompanyGroup: return QStringLiteral("KespEmpr.rar");
+    case Program::HeadOffice: return QStringLiteral("Sys_VestLoja.rar");
+    case Program::Branch: break;
+    }
+    return QStringLiteral("Sys_Vest.rar");
+}
+
+QString DirectoryBlock::oldCopyPath() const
+{
+    switch (m_program) {
+    case Program::CompanyGroup: return QStringLiteral("KespEmpr.old");
+    case Program::HeadOffice: return directoryPart(executablePath()) + QStringLiteral("Sys_VestLoja.old");
+    case Program::Branch: break;
+    }
+    return directoryPart(executablePath()) + QStringLiteral("Sys_Vest.old");
+}
+
+void DirectoryBlock::setState(QTreeWidgetItem *node, StateImage image) const
+{
+    node->setData(0, StateImageRole, int(image));
+    node->setIcon(0, m_controls.stateImages->value(image));
+}

@@ -1,0 +1,899 @@
+#include "ArchiverStandIn.h"
+#include "FtpServerProcess.h"
+#include "MariaDbDatabase.h"
+#include "MariaDbServer.h"
+#include "TempFirebirdDatabase.h"
+#include "TestInstallation.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "uAguarde.h"
+#include "untfrmvanduupdate.h"
+
+#include "Dialogs.h"
+#include "FormLook.h"
+#include "FtpClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+using fixtures::ArchiverStandIn;
+using fixtures::FtpServerProcess;
+using platform::ShownDialog;
+
+namespace {
+
+const QString Success = QStringLiteral("Atualização finalizada com sucesso.");
+const QString FailedRun = QStringLiteral("Atualização finalizada com erros, feche os aplicativos e tente denovo.");
+const QString FailedScript = QStringLiteral("Atualização finalizada com erros, necessário contactar Zentova Sistemas.");
+const QString Ready = QStringLiteral("Clique em Atualizar agora ou pressione <ENTER>.");
+
+// Scrambled with key 2: every character moved up by 6.
+QString scrambled(const QString &plain)
+{
+    QString text = QStringLiteral("2");
+    for (QChar c : plain)
+        text += QChar(char16_t((c.unicode() + 6) & 0xFF));
+    return text;
+}
+
+// A date a few days back, where a listing shows hours and minutes.
+QDateTime recent(int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate::currentDate().addDays(-3), QTime(hour, minute, second));
+}
+
+void writeFile(const QString &path, const QByteArray &contents, const std::optional<QDateTime> &date = {})
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(contents), contents.size());
+    QVERIFY(file.flush());
+    if (date)
+        QVERIFY(file.setFileTime(*date, QFileDevice::FileModificationTime));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QDateTime modified(const QString &path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+QString minute(const QDateTime &date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+// A line of a Unix listing as a server sends it, dated to the minute.
+QByteArray listingLine(const QString &name, const QDateTime &date, bool directory = false)
+{
+    const QString when = QLocale::c().toString(date, QStringLiteral("MMM dd HH:mm"));
+    return QStringLiteral("%1   1 owner    group        %2 %3 %4\r\n")
+        .arg(directory ? QStringLiteral("drwxr-xr-x") : QStringLiteral("-rw-r--r--"))
+        .arg(directory ? 4096 : 5, 8)
+        .arg(when, name)
+        .toUtf8();
+}
+
+template <typename T>
+T *control(const char *name)
+{
+    T *found = frmvanduupdate->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+QString caption(const char *label)
+{
+    return control<QLabel>(label)->text();
+}
+
+QStringList nodeTexts(const char *tree)
+{
+    QStringList texts;
+    auto *view = control<QTreeWidget>(tree);
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        texts << view->topLevelItem(i)->text(0);
+    return texts;
+}
+
+// The state image of the node whose line ends with the name.
+int nodeState(const char *tree, const QString &name)
+{
+    auto *view = control<QTreeWidget>(tree);
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        if (view->topLevelItem(i)->text(0).endsWith(u' ' + name))
+            return view->topLevelItem(i)->data(0, DirectoryBlock::StateImageRole).toInt();
+    }
+    return -1;
+}
+
+// A whole installation for one update run: the remote script database, the
+// local databases behind their aliases, the FTP server's product directory,
+// the archiver under Program Files and a working directory that is current.
+class UpdateScene
+{
+public:
+    enum class Kind { CompanyGroup, NoStores, SingleStore };
+
+    explicit UpdateScene(Kind kind = Kind::CompanyGroup, const QStringList &ftpOptions = {})
+        : m_ftp(ftpOptions)
+        , m_archiver(m_installation.filePath(QStringLiteral("Arquivos de Programas")))
+        , m_previousDirectory(QDir::currentPath())
+    {
+        m_remote.exec(QStringList{
+            QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(60))"),
+            QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto LONGBLOB, "
+                           "liberado CHAR(1))"),
+            QStringLiteral("CREATE TABLE EMPRESAS (NUMERO INTEGER, dir_sist VARCHAR(200), executa VARCHAR(60), "
+                           "cam_pri VARCHAR(40))")});
+        m_remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"), {scrambled(FtpServerProcess::password())});
+
+        const auto &server = fixtures::MariaDbServer::instance();
+        m_installation.writeSettings("[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8()
+                                     + "\n[Remote]\nMySQLUser=0" + server.user().toUtf8() + "\nMySQLPassword=0"
+                                     + server.password().toUtf8() + "\n[Local]\nUser="
+                                     + vutest::TempFirebirdDatabase::user().toUtf8()
+                                     + "\nPassword=" + vutest::TempFirebirdDatabase::password().toUtf8() + "\n");
+        QByteArray aliases = "[Check]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
+        aliases += "[BASEM]\nSERVER NAME=" + m_headOffice.path().toUtf8() + "\n";
+        aliases += "[BASEF]\nSERVER NAME=" + m_branch.path().toUtf8() + "\n";
+        if (kind != Kind::SingleStore)
+            aliases += "[KESPQUOREL]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
+        m_installation.writeAliases(aliases);
+        m_installation.writeProgramFilesDir(m_installation.filePath(QStringLiteral("Arquivos de Programas")));
+
+        if (!m_archiver.install())
+            qFatal("archiver stand-in not installed");
+        if (!m_ftp.start())
+            qFatal("%s", qPrintable(m_ftp.errorText()));
+        for (const char *dir : {"kespempresa", "matriz", "filiais"})
+            QDir().mkpath(serverPath(QString::fromLatin1(dir), {}));
+
+        QDir().mkpath(work());
+        QDir::setCurrent(work());
+        if (kind != Kind::SingleStore)
+            workFile(QStringLiteral("KespEmpr.exe"), "old company program");
+        if (kind == Kind::CompanyGroup) {
+            writeFile(headOfficeExecutable(), "old head office program");
+            writeFile(branchExecutable(), "old branch program");
+            m_remote.exec(QStringLiteral("INSERT INTO EMPRESAS VALUES (1, ?, 'Sys_VestLoja.exe', 'BASEM'), "
+                                         "(2, ?, 'Sys_Vest.exe', 'BASEF')"),
+                          {storeDirectory(QStringLiteral("loja matriz")), storeDirectory(QStringLiteral("filial"))});
+        } else if (kind == Kind::SingleStore) {
+            workFile(QStringLiteral("Sys_Vest.exe"), "old store program");
+            workFile(QStringLiteral("Sys_Vest.INI"), "ALIAS=        BASEF\r\nOUTRA=1\r\n");
+        }
+        writeConfig(QStringLiteral("127.0.0.1\n%1\n").arg(m_ftp.port()).toUtf8());
+    }
+
+    ~UpdateScene()
+    {
+        delete frmvanduupdate;
+        frmvanduupdate = nullptr;
+        delete Form1;
+        Form1 = nullptr;
+        QDir::setCurrent(m_previousDirectory);
+    }
+
+    QString work() const { return m_installation.filePath(QStringLiteral("work")); }
+    QString workPath(const QString &name) const { return QDir(work()).filePath(name); }
+    QString storeDirectory(const QString &name) const { return m_installation.filePath(name); }
+    QString headOfficeExecutable() const { return storeDirectory(QStringLiteral("loja matriz")) + "/Sys_VestLoja.exe"; }
+    QString branchExecutable() const { return storeDirectory(QStringLiteral("filial")) + "/Sys_Vest.exe"; }
+    QString serverPath(const QString &dir, const QString &name) const
+    {
+        return m_ftp.pathOf(QStringLiteral("quorel/") + dir + (name.isEmpty() ? QString() : u'/' + name));
+    }
+    QString programFiles() const { return m_installation.filePath(QStringLiteral("Arquivos de Programas")); }
+
+    const ArchiverStandIn &archiver() const { return m_archiver; }
+    const FtpServerProcess &ftp() const { return m_ftp; }
+    const fixtures::MariaDbDatabase &remote() const { return m_remote; }
+    const vutest::TempFirebirdDatabase &headOfficeDatabase() const { return m_headOffice; }
+    TestInstallation &installation() { return m_installation; }
+
+    void serverFile(const QString &dir, const QString &name, const QByteArray &contents, const QDateTime &date) const
+    {
+        writeFile(serverPath(dir, name), contents, date);
+    }
+    void serverDirectory(const QString &dir, const QString &name) const { QDir().mkpath(serverPath(dir, name)); }
+    // An archive on the server holding the files given (name, contents).
+    void serverArchive(const QString &dir, const QString &archive, const QList<std::pair<QString, QByteArray>> &files,
+                       const QDateTime &date) const
+    {
+        QTemporaryDir packing;
+        QStringList names;
+        for (const auto &[name, contents] : files) {
+            writeFile(packing.filePath(name), contents);
+            names << name;
+        }
+        QVERIFY(ArchiverStandIn::pack(serverPath(dir, archive), packing.path(), names));
+        QFile file(serverPath(dir, archive));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(date, QFileDevice::FileModificationTime));
+    }
+    void workFile(const QString &name, const QByteArray &contents, const std::optional<QDateTime> &date = {}) const
+    {
+        writeFile(workPath(name), contents, date);
+    }
+    void writeConfig(const QByteArray &contents) const { writeFile(workPath(QStringLiteral("atualiza.cfg")), contents); }
+
+    // A confirmed start: the show handler runs the set-up checks.
+    void start()
+    {
+        Form1 = new TForm1(nullptr);
+        Form1->Tag = 1;
+        frmvanduupdate = new Tfrmvanduupdate();
+        frmvanduupdate->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmvanduupdate));
+        QCOMPARE(control<QLabel>("StatusPanel1")->text(), Ready);
+        QCOMPARE(boxes, QStringList());
+    }
+
+    // "&Atualizar agora", with every box answered and a script-error
+    // notice closed as a user would.
+    void pressUpdate()
+    {
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [] {
+            if (Form2 && Form2->isVisible())
+                Form2->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+        });
+        user.start(20);
+        control<QPushButton>("Button1")->click();
+    }
+
+    QStringList boxes; // "plain: text" or "notice: text"
+    platform::ScopedDialogResponder responder{[this](const ShownDialog &box) {
+        boxes << (box.kind == ShownDialog::Kind::Notice ? QStringLiteral("notice: ") : QStringLiteral("plain: "))
+                     + box.text;
+    }};
+
+private:
+    TestInstallation m_installation;
+    fixtures::MariaDbDatabase m_remote{QStringLiteral("vu_run")};
+    vutest::TempFirebirdDatabase m_headOffice;
+    vutest::TempFirebirdDatabase m_branch;
+    FtpServerProcess m_ftp;
+    ArchiverStandIn m_archiver;
+    QString m_previousDirectory;
+};
+
+// Makes a file impossible to delete, even for root, while it lives.
+class UndeletableFile
+{
+public:
+    explicit UndeletableFile(const QString &path)
+        : m_path(path)
+    {
+        m_ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    }
+    ~UndeletableFile() { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path}); }
+    UndeletableFile(const UndeletableFile &) = delete;
+    UndeletableFile &operator=(const UndeletableFile &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestUpdateRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lastWord_data();
+    void lastWord();
+    void fullRun();
+    void secondRunFetchesNothing();
+    void singleStore();
+    void datesToTheMinute_data();
+    void datesToTheMinute();
+    void threeHourShift_data();
+    void threeHourShift();
+    void namesNeverFetched_data();
+    void namesNeverFetched();
+    void namesWithBlanks_data();
+    void namesWithBlanks();
+    void emptyDirectory();
+    void fetchFailure_data();
+    void fetchFailure();
+    void brokenTransferKeepsTheOldCopy();
+    void executableNotDeleted();
+    void configFile_data();
+    void configFile();
+    void sizeNot213();
+    void missingServerDirectory();
+    void failedScript();
+    void closedDuringTransfer_data();
+    void closedDuringTransfer();
+    void connectionFailureEndsTheProcess_data();
+    void connectionFailureEndsTheProcess();
+};
+
+void TestUpdateRun::lastWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("listing line") << "-rw-r--r--   1 o g  5 May 10 15:00 Relatorio Mensal.rpt" << "Mensal.rpt";
+    QTest::newRow("no blank") << "Sys_Vest.exe" << "Sys_Vest.exe";
+    QTest::newRow("blanks and controls around") << "\t a b \r\n" << "b";
+    QTest::newRow("tab is no separator") << "a b\tc" << "b\tc";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("cut at 1000 from the blank") << "x " + QString(1200, u'y') << QString(999, u'y');
+}
+
+void TestUpdateRun::lastWord()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QCOMPARE(LastWord(text), word);
+}
+
+// Every program marked: changed files fetched and dated, the executables
+// kept as old copies and replaced through the archiver, the scripts run.
+void TestUpdateRun::fullRun()
+{
+    UpdateScene scene;
+    const QDateTime changed = recent(15, 0);
+    const QDateTime same = recent(9, 30);
+    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, changed);
+    scene.serverFile("kespempresa", "lib.dll", "new library", changed);
+    scene.serverFile("kespempresa", "same.dat", "server copy", same);
+    scene.workFile("same.dat", "local copy", same.addSecs(20));
+    scene.serverArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, changed);
+    scene.serverArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new branch program"}, {"leia.txt", "x"}},
+                        changed);
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(caption("lblcontador"), QString());
+    QCOMPARE(caption("Label3"), QString());
+    QCOMPARE(control<QLabel>("StatusPanel1")->text(), QStringLiteral("Desconectado!"));
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QVERIFY(!control<platform::ftp::FtpClient>("ftpupdate")->connected());
+    QCOMPARE(control<platform::vcl::Gauge>("Gauge1")->progress(), 0);
+    QCOMPARE(frmvanduupdate->Tag, 0);
+
+    QCOMPARE(readFile(scene.workPath("lib.dll")), QByteArray("new library"));
+    QCOMPARE(minute(modified(scene.workPath("lib.dll"))), minute(changed));
+    QCOMPARE(readFile(scene.workPath("same.dat")), QByteArray("local copy"));
+    QCOMPARE(nodeState("TreeView1", "lib.dll"), 1);
+    QCOMPARE(nodeState("TreeView1", "same.dat"), 1);
+    QCOMPARE(nodeTexts("TreeView1").size(), 3);
+    QCOMPARE(control<QPlainTextEdit>("Memo2")->toPlainText(), nodeTexts("TreeView2").join('\n'));
+
+    QCOMPARE(readFile(scene.workPath("KespEmpr.old")), QByteArray("old company program"));
+    QCOMPARE(readFile(scene.storeDirectory("loja matriz") + "/Sys_VestLoja.old"), QByteArray("old head office program"));
+    QCOMPARE(readFile(scene.storeDirectory("filial") + "/Sys_Vest.old"), QByteArray("old branch program"));
+    // The archivers run on their own and may finish in any order. A
+    // destination written "D\" reaches the program split as D".
+    QVERIFY(scene.archiver().waitForCalls(3));
+    QList<QStringList> arguments;
+    for (const auto &call : scene.archiver().calls()) {
+        QCOMPARE(call.exitCode, 0);
+        QCOMPARE(call.workingDirectory, scene.work());
+        arguments << call.arguments;
+    }
+    std::sort(arguments.begin(), arguments.end(), [](const QStringList &a, const QStringList &b) { return a.at(2) < b.at(2); });
+    QCOMPARE(arguments,
+             (QList<QStringList>{{"e", "-o+", "KespEmpr.rar", ".\\"},
+                                 {"x", "-o+", "Sys_Vest.rar", "*.exe", scene.storeDirectory("filial") + "\""},
+                                 {"x", "-o+", "Sys_VestLoja.rar", "*.exe", scene.storeDirectory("loja matriz") + "\""}}));
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("new company program"));
+    QCOMPARE(readFile(scene.headOfficeExecutable()), QByteArray("new head office program"));
+    QCOMPARE(readFile(scene.branchExecutable()), QByteArray("new branch program"));
+    QVERIFY(!QFile::exists(scene.storeDirectory("filial") + "/leia.txt"));
+    // The archives stay where they were fetched.
+    QVERIFY(QFile::exists(scene.workPath("Sys_Vest.rar")));
+
+    // The script run found both databases ticked and gave each its version table.
+    QCOMPARE(scene.headOfficeDatabase().value("SELECT VERSAO FROM VERSAO"), QStringLiteral("0"));
+    // No temporary file is left behind.
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestUpdateRun::secondRunFetchesNothing()
+{
+    UpdateScene scene;
+    const QDateTime changed = recent(15, 0);
+    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, changed);
+    scene.start();
+    scene.pressUpdate();
+    QCOMPARE(caption("lblstatus"), Success);
+    QVERIFY(scene.archiver().waitForCalls(1));
+
+    scene.pressUpdate();
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.rar"), 1);
+    QTest::qWait(300);
+    QCOMPARE(scene.archiver().calls().size(), 1);
+    QCOMPARE(scene.boxes, QStringList());
+}
+
+// Only the branch program: its old copy and its extraction in the working
+// directory.
+void TestUpdateRun::singleStore()
+{
+    UpdateScene scene(UpdateScene::Kind::SingleStore);
+    const QDateTime changed = recent(15, 0);
+    scene.serverArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new store program"}}, changed);
+    scene.serverFile("kespempresa", "lib.dll", "not for this installation", changed);
+    scene.start();
+    QCOMPARE(caption("Label9"), QStringLiteral("Sys_Vest.exe - Será atualizado"));
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+    QCOMPARE(nodeTexts("TreeView1"), QStringList());
+    QCOMPARE(readFile(scene.workPath("Sys_Vest.old")), QByteArray("old store program"));
+    QVERIFY(scene.archiver().waitForCalls(1));
+    QCOMPARE(scene.archiver().calls().at(0).arguments, (QStringList{"x", "-o+", "Sys_Vest.rar", "*.exe", ".\""}));
+    QCOMPARE(readFile(scene.workPath("Sys_Vest.exe")), QByteArray("new store program"));
+}
+
+void TestUpdateRun::datesToTheMinute_data()
+{
+    QTest::addColumn<std::optional<QDateTime>>("local");
+    QTest::addColumn<QDateTime>("server");
+    QTest::addColumn<bool>("fetched");
+
+    QTest::newRow("same minute, seconds apart") << std::optional(recent(10, 15, 5)) << recent(10, 15, 59) << false;
+    QTest::newRow("next minute") << std::optional(recent(10, 15, 59)) << recent(10, 16, 0) << true;
+    QTest::newRow("local copy newer") << std::optional(recent(11, 0)) << recent(10, 0) << true;
+    QTest::newRow("no local copy") << std::optional<QDateTime>() << recent(10, 0) << true;
+    QTest::newRow("no local copy, server at today 00:00")
+        << std::optional<QDateTime>() << QDateTime(QDate::currentDate(), QTime(0, 0)) << false;
+}
+
+void TestUpdateRun::datesToTheMinute()
+{
+    QFETCH(std::optional<QDateTime>, local);
+    QFETCH(QDateTime, server);
+    QFETCH(bool, fetched);
+
+    UpdateScene scene;
+    scene.serverFile("matriz", "relatorio.rpt", "server", server);
+    if (local)
+        scene.workFile("relatorio.rpt", "local", *local);
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(readFile(scene.workPath("relatorio.rpt")), fetched ? QByteArray("server") : local ? QByteArray("local") : QByteArray("<missing>"));
+    QCOMPARE(nodeState("TreeView2", "relatorio.rpt"), 1);
+    if (fetched)
+        QCOMPARE(minute(modified(scene.workPath("relatorio.rpt"))), minute(server));
+}
+
+void TestUpdateRun::threeHourShift_data()
+{
+    QTest::addColumn<QByteArray>("dots");
+    QTest::addColumn<std::optional<QDateTime>>("local");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<QDateTime>("dated");
+
+    const QByteArray both = listingLine(".", recent(15, 0), true) + listingLine("..", recent(15, 0), true);
+    QTest::newRow("dots: fetched and dated 3 hours earlier")
+        << both << std::optional<QDateTime>() << true << recent(12, 0);
+    QTest::newRow("only ..: shifted as well")
+        << listingLine("..", recent(15, 0), true) << std::optional<QDateTime>() << true << recent(12, 0);
+    QTest::newRow("dots: local copy at 12:00 is up to date")
+        << both << std::optional(recent(12, 0, 30)) << false << recent(12, 0);
+    QTest::newRow("no dots: the server's date") << QByteArray() << std::optional<QDateTime>() << true << recent(15, 0);
+    QTest::newRow("no dots: local copy at 12:00 differs")
+        << QByteArray() << std::optional(recent(12, 0)) << true << recent(15, 0);
+}
+
+void TestUpdateRun::threeHourShift()
+{
+    QFETCH(QByteArray, dots);
+    QFETCH(std::optional<QDateTime>, local);
+    QFETCH(bool, fetched);
+    QFETCH(QDateTime, dated);
+
+    // The server answers every LIST with this listing; only the company-group
+    // program is installed.
+    QTemporaryDir listingDir;
+    const QString listing = listingDir.filePath("listing");
+    writeFile(listing, dots + listingLine("prog.dll", recent(15, 0)));
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listing});
+    scene.serverFile("kespempresa", "prog.dll", "server", recent(15, 0));
+    if (local)
+        scene.workFile("prog.dll", "local", *local);
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeTexts("TreeView1"), QStringList{QString::fromUtf8(listingLine("prog.dll", recent(15, 0))).trimmed()});
+    QCOMPARE(readFile(scene.workPath("prog.dll")), fetched ? QByteArray("server") : QByteArray("local"));
+    QCOMPARE(minute(modified(scene.workPath("prog.dll"))), minute(dated));
+}
+
+void TestUpdateRun::namesNeverFetched_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<bool>("nfeFetched");
+
+    QTest::newRow("kespempresa") << "kespempresa" << "TreeView1" << false;
+    QTest::newRow("matriz") << "matriz" << "TreeView2" << true;
+    QTest::newRow("filiais") << "filiais" << "TreeView3" << true;
+}
+
+void TestUpdateRun::namesNeverFetched()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, tree);
+    QFETCH(bool, nfeFetched);
+
+    UpdateScene scene;
+    scene.serverDirectory(dir, "Arquivos_dlls");
+    scene.serverFile(dir, "NFe", "nota fiscal", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    const QByteArray treeName = tree.toLatin1();
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(nodeState(treeName, "Arquivos_dlls"), 1);
+    QVERIFY(!QFileInfo::exists(scene.workPath("Arquivos_dlls")));
+    QCOMPARE(nodeState(treeName, "NFe"), nfeFetched ? 1 : 4);
+    QCOMPARE(readFile(scene.workPath("NFe")), nfeFetched ? QByteArray("nota fiscal") : QByteArray("<missing>"));
+}
+
+void TestUpdateRun::namesWithBlanks_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QByteArray>("wholeName");
+    QTest::addColumn<QByteArray>("lastWord");
+
+    QTest::newRow("kespempresa: whole name") << "kespempresa" << QByteArray("whole") << QByteArray("word");
+    QTest::newRow("matriz: last word") << "matriz" << QByteArray("<missing>") << QByteArray("word");
+    QTest::newRow("filiais: last word") << "filiais" << QByteArray("<missing>") << QByteArray("word");
+}
+
+void TestUpdateRun::namesWithBlanks()
+{
+    QFETCH(QString, dir);
+    QFETCH(QByteArray, wholeName);
+    QFETCH(QByteArray, lastWord);
+
+    UpdateScene scene;
+    scene.serverFile(dir, "Nota Fiscal.xml", "whole", recent(15, 0));
+    scene.serverFile(dir, "Fiscal.xml", "word", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(readFile(scene.workPath("Nota Fiscal.xml")), wholeName);
+    QCOMPARE(readFile(scene.workPath("Fiscal.xml")), lastWord);
+}
+
+void TestUpdateRun::emptyDirectory()
+{
+    UpdateScene scene;
+    scene.workFile("KespEmpr.rar", "an archive already here");
+    scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeTexts("TreeView1"), QStringList());
+    QCOMPARE(nodeTexts("TreeView2"), QStringList());
+    QCOMPARE(readFile(scene.workPath("dados.dat")), QByteArray("branch data"));
+    // An archive in place but nothing fetched: nothing replaced.
+    QTest::qWait(300);
+    QCOMPARE(scene.archiver().calls().size(), 0);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+}
+
+void TestUpdateRun::fetchFailure_data()
+{
+    QTest::addColumn<QStringList>("ftpOptions");
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("a directory cannot be fetched")
+        << QStringList() << QByteArray() << "pasta" << "notice: Is a directory.";
+    QTest::newRow("name climbing out of the working directory")
+        << QStringList{"--listing"} << listingLine("../fora.dll", recent(15, 0)) << "../fora.dll"
+        << "notice: Nome de arquivo recusado: \"../fora.dll\" não é um nome de arquivo simples.";
+    QTest::newRow("name with a backslash")
+        << QStringList{"--listing"} << listingLine("sub\\fora.dll", recent(15, 0)) << "sub\\fora.dll"
+        << "notice: Nome de arquivo recusado: \"sub\\fora.dll\" não é um nome de arquivo simples.";
+}
+
+// A file that cannot be fetched: red, its message, the run goes on, nothing
+// is replaced, no script runs, and an old copy is never truncated.
+void TestUpdateRun::fetchFailure()
+{
+    QFETCH(QStringList, ftpOptions);
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, failing);
+    QFETCH(QString, notice);
+
+    QTemporaryDir listingDir;
+    if (!listing.isEmpty()) {
+        writeFile(listingDir.filePath("listing"), listing + listingLine("KespEmpr.rar", recent(15, 0)));
+        ftpOptions << listingDir.filePath("listing");
+    }
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, ftpOptions);
+    if (failing == "pasta")
+        scene.serverDirectory("kespempresa", "pasta");
+    for (const char *dir : {"kespempresa", "matriz", "filiais"})
+        scene.serverArchive(dir, "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
+    scene.serverFile("filiais", "depois.dat", "fetched after the failure", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", failing), 4);
+    QVERIFY2(scene.boxes.contains(notice), qPrintable(scene.boxes.join('|')));
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QVERIFY(!QFile::exists(scene.installation().filePath("fora.dll")));
+    if (listing.isEmpty())
+        QCOMPARE(readFile(scene.workPath("depois.dat")), QByteArray("fetched after the failure"));
+    QTest::qWait(300);
+    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(!QFile::exists(scene.workPath("KespEmpr.old")));
+    // The scripts did not run: the local database has no version table.
+    QCOMPARE(scene.headOfficeDatabase().value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAO'"),
+             QStringLiteral("0"));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The connection drops in the middle of the program file: the old copy
+// stays whole, and the run ends at the next command on the lost connection.
+void TestUpdateRun::brokenTransferKeepsTheOldCopy()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--drop-retr-after", "4"});
+    scene.serverFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes.size(), 2);
+    QVERIFY2(scene.boxes.at(0).startsWith("notice: "), qPrintable(scene.boxes.at(0)));
+    QVERIFY2(scene.boxes.at(1).startsWith("plain: "), qPrintable(scene.boxes.at(1)));
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!control<QPushButton>("Button1")->isEnabled());
+}
+
+void TestUpdateRun::executableNotDeleted()
+{
+    UpdateScene scene;
+    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
+    scene.serverArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, recent(15, 0));
+    scene.start();
+    UndeletableFile running(scene.workPath("KespEmpr.exe"));
+    QVERIFY(running.ok());
+    QElapsedTimer waited;
+    waited.start();
+    scene.pressUpdate();
+
+    QVERIFY(waited.elapsed() >= 5000);
+    QCOMPARE(scene.boxes, QStringList{"plain: Não foi possível apagar arquivo KespEmpr.exe."});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(!QFile::exists(scene.workPath("KespEmpr.rar")));
+    QCOMPARE(readFile(scene.workPath("KespEmpr.old")), QByteArray("old company program"));
+    // No later replacement either.
+    QCOMPARE(readFile(scene.headOfficeExecutable()), QByteArray("old head office program"));
+    QTest::qWait(300);
+    QCOMPARE(scene.archiver().calls().size(), 0);
+}
+
+void TestUpdateRun::configFile_data()
+{
+    QTest::addColumn<QString>("lines"); // %1: the server's port
+    QTest::addColumn<bool>("passive");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("active mode") << "127.0.0.1\n%1\nfalse\n" << false << "";
+    QTest::newRow("active mode, CR LF") << "127.0.0.1\r\n%1\r\nFalse\r\n" << false << "";
+    QTest::newRow("trailing blank: passive") << "127.0.0.1\n%1\nFALSE \n" << true << "";
+    QTest::newRow("other word: passive") << "127.0.0.1\n%1\nTRUE\n" << true << "";
+    QTest::newRow("two lines: passive") << "127.0.0.1\n%1" << true << "";
+    QTest::newRow("one line: conversion error") << "127.0.0.1\n" << true << "plain: '' não é um valor inteiro válido";
+    QTest::newRow("port not a number") << "127.0.0.1\n21a\n" << true << "plain: '21a' não é um valor inteiro válido";
+}
+
+void TestUpdateRun::configFile()
+{
+    QFETCH(QString, lines);
+    QFETCH(bool, passive);
+    QFETCH(QString, error);
+
+    UpdateScene scene;
+    scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
+    const QString port = QString::number(scene.ftp().port());
+    scene.writeConfig(QString(lines).replace("%1", port).toUtf8());
+    scene.start();
+    scene.pressUpdate();
+
+    auto *ftp = control<platform::ftp::FtpClient>("ftpupdate");
+    if (!error.isEmpty()) {
+        QCOMPARE(scene.boxes, QStringList{error});
+        QVERIFY(!control<QPushButton>("Button1")->isEnabled());
+        QCOMPARE(caption("lblstatus"), QString(" "));
+        QCOMPARE(control<QLabel>("StatusPanel1")->text(), Ready);
+        QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+        return;
+    }
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(ftp->passive(), passive);
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(readFile(scene.workPath("lib.dll")), QByteArray("new library"));
+}
+
+void TestUpdateRun::sizeNot213()
+{
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, {"--size-reply", "550 SIZE not allowed in ASCII mode."});
+    scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(frmvanduupdate->TransferSize, 0xFFFFFFFFu);
+    QCOMPARE(readFile(scene.workPath("dados.dat")), QByteArray("branch data"));
+}
+
+// A directory the server does not have ends the run with the server's text,
+// connected and with "&Atualizar agora" disabled; pressing it then only says
+// so, and "&Sair" disconnects.
+void TestUpdateRun::missingServerDirectory()
+{
+    UpdateScene scene(UpdateScene::Kind::SingleStore);
+    QVERIFY(QDir(scene.serverPath("matriz", {})).removeRecursively());
+    scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
+    scene.start();
+    QCOMPARE(fontColor(control<QLabel>("Label8")), platform::vcl::clRed);
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes.size(), 1);
+    QCOMPARE(scene.boxes.first(), QStringLiteral("plain: No such file or directory."));
+    QVERIFY(!control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(caption("lblstatus"), QString(" "));
+    QVERIFY(!QFile::exists(scene.workPath("dados.dat")));
+    auto *ftp = control<platform::ftp::FtpClient>("ftpupdate");
+    QVERIFY(ftp->connected());
+
+    scene.boxes.clear();
+    frmvanduupdate->batualizarClick();
+    QCOMPARE(scene.boxes, QStringList{"plain: Conectado no FTP"});
+    QCOMPARE(caption("lblstatus"), QString(" "));
+
+    control<QPushButton>("Button3")->click();
+    QVERIFY(!ftp->connected());
+    QVERIFY(!frmvanduupdate->isVisible());
+    QCOMPARE(aguarde, nullptr);
+}
+
+void TestUpdateRun::failedScript()
+{
+    UpdateScene scene;
+    scene.remote().exec("INSERT INTO scripts VALUES ('QUORELMATRIZ', '0001', ?, 'S')",
+                        {QByteArray("CREATE TABLE VERSAO (OUTRA INTEGER);\r\n")});
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), FailedScript);
+    QCOMPARE(frmvanduupdate->Tag, 0);
+    QCOMPARE(QDir(scene.work()).entryList({"SCRIPT_ERRO_*"}).size(), 1);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+}
+
+void TestUpdateRun::closedDuringTransfer_data()
+{
+    QTest::addColumn<bool>("sair");
+    QTest::newRow("close box") << false;
+    QTest::newRow("Sair") << true;
+}
+
+// Closing the window in the middle of a transfer stops the run there: the
+// transfer ends, nothing more is fetched or replaced, the wait window (freed
+// by the close) is not used, and no message follows.
+void TestUpdateRun::closedDuringTransfer()
+{
+    QFETCH(bool, sair);
+
+    UpdateScene scene;
+    scene.serverFile("kespempresa", "a_grande.bin", QByteArray(64 * 1024 * 1024, 'g'), recent(15, 0));
+    scene.serverFile("kespempresa", "b_depois.dll", "after", recent(15, 0));
+    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
+    scene.workFile("a_grande.bin", "old big file");
+    scene.start();
+
+    auto *ftp = control<platform::ftp::FtpClient>("ftpupdate");
+    bool closed = false;
+    QObject::connect(ftp, &platform::ftp::FtpClient::work, frmvanduupdate, [&] {
+        if (closed || caption("Label3") != "a_grande.bin")
+            return;
+        closed = true;
+        QTimer::singleShot(0, frmvanduupdate, [sair] {
+            if (sair)
+                control<QPushButton>("Button3")->click();
+            else
+                frmvanduupdate->close();
+        });
+    });
+    scene.pressUpdate();
+
+    QVERIFY(closed);
+    QVERIFY(!frmvanduupdate->isVisible());
+    QCOMPARE(aguarde, nullptr);
+    QVERIFY(!ftp->connected());
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus").contains("Atualização"), false);
+    QCOMPARE(readFile(scene.workPath("a_grande.bin")), QByteArray("old big file"));
+    QVERIFY(!QFile::exists(scene.workPath("b_depois.dll")));
+    QTest::qWait(300);
+    QCOMPARE(scene.archiver().calls().size(), 0);
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestUpdateRun::connectionFailureEndsTheProcess_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("nothing listens") << "port";
+    QTest::newRow("login refused") << "password";
+}
+
+// After the message the process ends with exit code 2, and nothing else is
+// shown.
+void TestUpdateRun::connectionFailureEndsTheProcess()
+{
+    QFETCH(QString, failure);
+
+    UpdateScene scene;
+    int port = scene.ftp().port();
+    if (failure == "port") {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    } else {
+        scene.remote().exec("UPDATE principal SET senha_ftp = ?", {scrambled("wrong")});
+    }
+    scene.writeConfig(QStringLiteral("127.0.0.1\n%1\n").arg(port).toUtf8());
+
+    QProcess program;
+    program.setWorkingDirectory(scene.work());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(UPDATERUN_DRIVER));
+    QVERIFY2(program.waitForFinished(60000), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"ready", "box: Não foi possível estabelecer conexão ftp.\r\rTENTE MAIS TARDE.", "exit 2"}));
+    QCOMPARE(program.exitCode(), 2);
+}
+
+QTEST_MAIN(TestUpdateRun)
+#include "tst_UpdateRun.moc"
