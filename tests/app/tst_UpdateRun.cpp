@@ -865,6 +865,7 @@ void TestUpdateRun::connectionFailureEndsTheProcess_data()
     QTest::addColumn<QString>("failure");
     QTest::newRow("nothing listens") << "port";
     QTest::newRow("login refused") << "password";
+    QTest::newRow("no atualiza.cfg: the installation's server on port 21") << "default";
 }
 
 // After the message the process ends with exit code 2, and nothing else is
@@ -879,10 +880,13 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         port = probe.serverPort();
-    } else {
+    } else if (failure == "password") {
         scene.remote().exec("UPDATE principal SET senha_ftp = ?", {scrambled("wrong")});
     }
-    scene.writeConfig(QStringLiteral("127.0.0.1\n%1\n").arg(port).toUtf8());
+    if (failure == "default")
+        QVERIFY(QFile::remove(scene.workPath("atualiza.cfg")));
+    else
+        scene.writeConfig(QStringLiteral("127.0.0.1\n%1\n").arg(port).toUtf8());
 
     QProcess program;
     program.setWorkingDirectory(scene.work());
