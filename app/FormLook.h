@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Color.h"
+#include "Font.h"
 
 #include <QFont>
 #include <QString>
 
 class QKeyEvent;
 class QWidget;
+class TNetGradient;
+class TmyLabel3D;
 
 // Window settings that the forms' definitions cannot hold: fonts sized in
 // pixels, colours as the platform's colour values, placement on the desktop
@@ -34,3 +37,8 @@ bool handleDialogKey(QWidget *window, QKeyEvent *event);
 
 // The glyphs and pictures of the window definitions.
 void loadFormImages();
+
+// The decorated warning windows: a gradient from the colour given to the
+// button face behind everything, and a large raised caption over it.
+void loadWarningBackground(TNetGradient &gradient, platform::vcl::TColor beginColor);
+void loadWarningCaption(TmyLabel3D &label, const QString &caption, const platform::vcl::TFontData &font);

@@ -1,23 +1,13 @@
 #include "ServerEntries.h"
 
 #include "Files.h"
+#include "Strings.h"
 
 namespace {
 
 const QString DllsDirectory = QStringLiteral("Arquivos_dlls");
 constexpr qint64 ServerClockShiftSecs = 3 * 3600;
 constexpr qsizetype MaxWordLength = 1000;
-
-QString trimControls(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 QString minuteText(const QDateTime &date)
 {
@@ -28,9 +18,9 @@ QString minuteText(const QDateTime &date)
 
 QString LastWord(const QString &text)
 {
-    const QString line = trimControls(text);
+    const QString line = platform::trimControls(text);
     const qsizetype blank = line.lastIndexOf(u' ');
-    return trimControls(line.mid(blank < 0 ? 0 : blank, MaxWordLength));
+    return platform::trimControls(line.mid(blank < 0 ? 0 : blank, MaxWordLength));
 }
 
 bool isPlainFileName(const QString &name)

@@ -24,6 +24,10 @@ TForm1::TForm1(QWidget *owner)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setControlColor(this, clBtnFace);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    loadWarningBackground(*NetGradient1, clPurple);
+    loadWarningCaption(*myLabel3d1,
+                       QStringLiteral("FECHE TODOS OS APLICATIVOS ANTES DE FAZER A ATUALIZAÇÃO *inclusive os terminais**"),
+                       TFontData{QStringLiteral("Verdana"), -73, fsBold, clWhite, ANSI_CHARSET, fpDefault});
 
     Label2->setFont(pixelFont(QStringLiteral("Verdana"), 32, true, true));
     setFontColor(Label2, TColor(0x6A6A6A));

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Error.h"
 #include "Files.h"
+#include "Strings.h"
 #include "FormLook.h"
 #include "FtpSettings.h"
 #include "ProgressTexts.h"
@@ -41,18 +42,6 @@ constexpr std::uint32_t kErrorCantRead = 1012;
 [[noreturn]] void throwCantRead()
 {
     throw platform::RegistryError(kErrorCantRead, platform::systemErrorMessage(kErrorCantRead));
-}
-
-// Trim as the platform does it: blanks and control characters at both ends.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 const QString NotFound = QStringLiteral("Não encontrado");
@@ -257,7 +246,7 @@ QString Tfrmvanduupdate::GetProgramFilesDir()
         return directory;
     const qsizetype x86 = directory.indexOf(QLatin1String("(X86)"), 0, Qt::CaseInsensitive);
     if (x86 >= 0) {
-        const QString native = trimBlanks(directory.left(x86));
+        const QString native = platform::trimControls(directory.left(x86));
         if (archiverUnder(native))
             return native;
     }
@@ -394,7 +383,7 @@ bool Tfrmvanduupdate::CheckSingleStore(const QString &errorText)
     Label7->setText(NotFound);
     Label8->setText(NotFound);
     markForUpdate(Label9, QStringLiteral("Sys_Vest.exe"));
-    addAlias(CheckListBox2, trimBlanks(firstLineOf(QStringLiteral("Sys_Vest.INI")).mid(14, 30)));
+    addAlias(CheckListBox2, platform::trimControls(firstLineOf(QStringLiteral("Sys_Vest.INI")).mid(14, 30)));
     return true;
 }
 

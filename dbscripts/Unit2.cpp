@@ -18,6 +18,9 @@ TForm2::TForm2(QWidget *owner)
                    | Qt::WindowCloseButtonHint);
     setControlColor(this, clBtnFace);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    loadWarningBackground(*NetGradient1, clMaroon);
+    loadWarningCaption(*myLabel3d1, QStringLiteral("ERRO DE SCRIPT AVISAR ZENTOVA SISTEMAS"),
+                       TFontData{QStringLiteral("Verdana"), -64, fsBold, clYellow, ANSI_CHARSET, fpDefault});
     Label1->setFont(pixelFont(QStringLiteral("Verdana"), 13, true));
     setFontColor(Label1, clBlack);
     Button3->setFont(pixelFont(QStringLiteral("Verdana"), 19, true));

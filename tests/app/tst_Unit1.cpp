@@ -1,4 +1,5 @@
 #include "ModalRun.h"
+#include "Label3D.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -346,7 +347,16 @@ void TestUnit1::layout()
     QCOMPARE(visited, QStringList({"CheckBox1", "CheckBox2", "Button3", "CheckBox1"}));
     QVERIFY(!control<QPushButton>(form, "BitBtn1")->isDefault());
     QVERIFY(!control<QPushButton>(form, "Button3")->isDefault());
-    form.grab().save(QCoreApplication::applicationDirPath() + "/Form1.png");
+    // Behind everything the gradient runs from purple at the left edge to the
+    // button face at the right, under the large warning.
+    const QImage picture = form.grab().toImage();
+    QCOMPARE(picture.pixelColor(2, 300), QColor(0x80, 0x00, 0x80));
+    const QColor right = picture.pixelColor(form.width() - 3, 300);
+    QVERIFY2(qAbs(right.red() - 0xF0) < 8 && qAbs(right.green() - 0xF0) < 8 && qAbs(right.blue() - 0xF0) < 8,
+             qPrintable(right.name()));
+    QCOMPARE(form.findChild<TmyLabel3D *>("myLabel3d1")->caption(),
+             QStringLiteral("FECHE TODOS OS APLICATIVOS ANTES DE FAZER A ATUALIZAÇÃO *inclusive os terminais**"));
+    picture.save(QCoreApplication::applicationDirPath() + "/Form1.png");
 }
 
 QTEST_MAIN(TestUnit1)
