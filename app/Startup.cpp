@@ -17,11 +17,7 @@ int RunVanduUpdate()
         platform::Application::terminate();
 
     frmvanduupdate->show();
-    // A modal box of the show handler runs a loop of its own, in which Qt drops
-    // a pending quit request; ask again so that the request is not lost.
-    if (platform::Application::terminateRequested())
-        platform::Application::terminate();
-    const int exitCode = QApplication::exec();
+    const int exitCode = platform::Application::run();
 
     delete Form1;
     Form1 = nullptr;

@@ -39,6 +39,13 @@ bool Application::terminateRequested()
     return g_terminateRequested;
 }
 
+int Application::run()
+{
+    if (g_terminateRequested)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return QApplication::exec();
+}
+
 void Application::handleException(const std::exception &e)
 {
     Dialogs::showMessage(messageOf(e));

@@ -22,6 +22,11 @@ public:
     static void terminate();
     static bool terminateRequested();
 
+    // The message loop, until a quit request is taken from the queue. A
+    // request made before it started is kept, even when a modal box's own
+    // loop took it from the queue meanwhile.
+    static int run();
+
     // The default handler: shows the exception's message in a plain box.
     static void handleException(const std::exception &e);
 
