@@ -4,8 +4,6 @@
 #include "Unit1.h"
 #include "untfrmvanduupdate.h"
 
-#include <QApplication>
-
 int RunVanduUpdate()
 {
     platform::Application::setTitle(QStringLiteral("VanduUpdate"));
