@@ -1,3 +1,4 @@
+#include "WindowControl.h"
 #include "TestInstallation.h"
 #include "untfrmvanduupdate.h"
 
@@ -12,19 +13,6 @@
 using platform::ftp::Status;
 using platform::ftp::WorkMode;
 using platform::vcl::Gauge;
-
-namespace {
-
-template <typename T>
-T *control(QWidget &window, const char *name)
-{
-    T *found = window.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-} // namespace
 
 class TestProgress : public QObject
 {

@@ -1,3 +1,4 @@
+#include "WindowControl.h"
 #include "ModalRun.h"
 #include "Label3D.h"
 #include "Unit1.h"
@@ -40,15 +41,6 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
-
-template <typename T>
-T *control(QWidget &window, const char *name)
-{
-    T *found = window.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 void tick(TForm1 &form, const QString &boxes)
 {

@@ -1,3 +1,4 @@
+#include "WindowControl.h"
 #include "TestInstallation.h"
 #include "Unit1.h"
 #include "uAguarde.h"
@@ -59,15 +60,6 @@ const QByteArray kAliases = "[KESP]\n"
                             "[LONGVALUE]\n"
                             "SERVER NAME="
                             + QByteArray(100, 'a') + QByteArray(50, 'b') + "\n";
-
-template <typename T>
-T *control(QWidget &window, const char *name)
-{
-    T *found = window.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 } // namespace
 
