@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Database.h"
 #include "MariaDbDatabase.h"
@@ -18,16 +19,6 @@ using platform::bde::Database;
 using platform::bde::Query;
 
 namespace {
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const BdeError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 QStringList login(const QString &user, const QString &password)
 {
@@ -120,7 +111,7 @@ private slots:
         Database database;
         database.setAliasName(QStringLiteral("Check"));
         database.params() = params;
-        QCOMPARE(errorOf([&] { database.open(); }), message);
+        QCOMPARE(errorOf<BdeError>([&] { database.open(); }), message);
         QVERIFY(!database.connected());
     }
 
@@ -185,7 +176,7 @@ private slots:
         database.setAliasName(alias);
         database.setDatabaseName(QStringLiteral("Ruduzor_iz"));
         database.params() << goodLogin();
-        QCOMPARE(errorOf([&] { database.open(); }), message);
+        QCOMPARE(errorOf<BdeError>([&] { database.open(); }), message);
         QVERIFY(!database.connected());
     }
 
@@ -194,7 +185,7 @@ private slots:
         m_installation->writeAliasFile("[Check]\nTYPE\n");
         Database database;
         database.setAliasName(QStringLiteral("Check"));
-        QCOMPARE(errorOf([&] { database.open(); }),
+        QCOMPARE(errorOf<BdeError>([&] { database.open(); }),
                  "Alias file " + m_installation->aliasFile() + ", line 2: not a NAME=value line");
     }
 
@@ -208,7 +199,7 @@ private slots:
         Database database;
         database.setAliasName(QStringLiteral("Check"));
         database.params() << goodLogin();
-        const QString message = errorOf([&] { database.open(); });
+        const QString message = errorOf<BdeError>([&] { database.open(); });
         QVERIFY2(message.startsWith(QStringLiteral("Can't connect to server on '127.0.0.1'")), qPrintable(message));
     }
 
@@ -219,7 +210,7 @@ private slots:
         Database database;
         database.setAliasName(QStringLiteral("Check"));
         database.params() << goodLogin();
-        const QString message = errorOf([&] { database.open(); });
+        const QString message = errorOf<BdeError>([&] { database.open(); });
         QVERIFY2(message.contains(QStringLiteral("'no_such_db'")), qPrintable(message));
     }
 
@@ -230,7 +221,7 @@ private slots:
         Database database;
         database.setAliasName(QStringLiteral("Check"));
         database.params() << goodLogin();
-        QVERIFY(errorOf([&] { database.open(); }).startsWith(QStringLiteral("Can't connect")));
+        QVERIFY(errorOf<BdeError>([&] { database.open(); }).startsWith(QStringLiteral("Can't connect")));
         writeAliases(m_db->aliasParams());
         database.open();
         QVERIFY(database.connected());
@@ -277,7 +268,7 @@ private slots:
         }
         QVERIFY(!query.active());
         QCOMPARE(query.database(), nullptr);
-        QCOMPARE(errorOf([&] { query.open(); }), QStringLiteral("The data set has no database"));
+        QCOMPARE(errorOf<BdeError>([&] { query.open(); }), QStringLiteral("The data set has no database"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Database.h"
 #include "MariaDbDatabase.h"
@@ -15,20 +16,6 @@ using fixtures::MariaDbServer;
 using platform::bde::BdeError;
 using platform::bde::Database;
 using platform::bde::Query;
-
-namespace {
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const BdeError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
 
 class TestQuery : public QObject
 {
@@ -91,7 +78,7 @@ private slots:
         Query query;
         query.setDatabase(&database);
         query.sql() << QStringLiteral("SELECT 1 AS one");
-        QVERIFY(errorOf([&] { query.open(); }).startsWith(QStringLiteral("Access denied for user 'nobody'")));
+        QVERIFY(errorOf<BdeError>([&] { query.open(); }).startsWith(QStringLiteral("Access denied for user 'nobody'")));
         QVERIFY(!query.active());
     }
 
@@ -159,7 +146,7 @@ private slots:
         Query query;
         query.setDatabase(m_database.get());
         query.sql() = sql.split(u'\n');
-        QCOMPARE(errorOf([&] { query.setParam(QStringLiteral("x"), 1); }), QStringLiteral("Parameter 'x' not found"));
+        QCOMPARE(errorOf<BdeError>([&] { query.setParam(QStringLiteral("x"), 1); }), QStringLiteral("Parameter 'x' not found"));
         query.setParam(QStringLiteral("p"), QStringLiteral("v"));
         query.open();
         QCOMPARE(query.fieldByName(field).asString(), expected);
@@ -174,7 +161,7 @@ private slots:
         query.setDatabase(m_database.get());
         query.sql() << QStringLiteral("SELECT :p AS p");
         query.setParam(QStringLiteral("p"), QStringLiteral("longer than the width"));
-        QCOMPARE(errorOf([&] { query.open(); }), QStringLiteral("QMYSQL: Unable to fetch data"));
+        QCOMPARE(errorOf<BdeError>([&] { query.open(); }), QStringLiteral("QMYSQL: Unable to fetch data"));
         QVERIFY(!query.active());
     }
 
@@ -184,7 +171,7 @@ private slots:
         query.setDatabase(m_database.get());
         query.sql() << QStringLiteral("SELECT :a AS a, :b AS b");
         query.setParam(QStringLiteral("a"), 1);
-        QCOMPARE(errorOf([&] { query.open(); }), QStringLiteral("No value for parameter 'b'"));
+        QCOMPARE(errorOf<BdeError>([&] { query.open(); }), QStringLiteral("No value for parameter 'b'"));
         QVERIFY(!query.active());
     }
 
@@ -245,7 +232,7 @@ private slots:
         query.close();
         QVERIFY(!query.active());
         QVERIFY(query.eof());
-        QCOMPARE(errorOf([&] { query.fieldByName(QStringLiteral("versao")); }),
+        QCOMPARE(errorOf<BdeError>([&] { query.fieldByName(QStringLiteral("versao")); }),
                  QStringLiteral("Cannot read field versao: the data set is closed"));
     }
 
@@ -296,7 +283,7 @@ private slots:
         query.setDatabase(m_database.get());
         query.sql() << sql;
         query.open();
-        QCOMPARE(errorOf([&] { query.fieldByName(field).asInteger(); }), message);
+        QCOMPARE(errorOf<BdeError>([&] { query.fieldByName(field).asInteger(); }), message);
     }
 
     void statementErrors_data()
@@ -318,7 +305,7 @@ private slots:
         Query query;
         query.setDatabase(m_database.get());
         query.sql() << sql;
-        const QString error = errorOf([&] { query.open(); });
+        const QString error = errorOf<BdeError>([&] { query.open(); });
         QVERIFY2(error.startsWith(message), qPrintable(error));
         QVERIFY(!query.active());
     }

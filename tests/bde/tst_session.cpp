@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Session.h"
 
@@ -21,16 +22,6 @@ private:
             qFatal("cannot write the alias file");
         file.write(content);
         return path;
-    }
-
-    QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const BdeError &e) {
-            return e.message();
-        }
-        return QStringLiteral("<no error>");
     }
 
     QTemporaryDir m_dir;
@@ -96,7 +87,7 @@ private slots:
         const Session session(path);
         QVERIFY(!session.hasAlias(QStringLiteral("LOJA")));
         QVERIFY(!session.hasAlias(QString()));
-        QCOMPARE(errorOf([&] { session.aliasParams(QStringLiteral("LOJA2")); }),
+        QCOMPARE(errorOf<BdeError>([&] { session.aliasParams(QStringLiteral("LOJA2")); }),
                  QStringLiteral("Alias LOJA2 is not defined in the alias file ") + path);
     }
 
@@ -127,9 +118,9 @@ private slots:
         const QString path = writeAliasFile(content);
         const Session session(path);
         const QString expected = QStringLiteral("Alias file %1, %2").arg(path, problem);
-        QCOMPARE(errorOf([&] { session.aliasNames(); }), expected);
-        QCOMPARE(errorOf([&] { session.hasAlias(QStringLiteral("A")); }), expected);
-        QCOMPARE(errorOf([&] { session.aliasParams(QStringLiteral("A")); }), expected);
+        QCOMPARE(errorOf<BdeError>([&] { session.aliasNames(); }), expected);
+        QCOMPARE(errorOf<BdeError>([&] { session.hasAlias(QStringLiteral("A")); }), expected);
+        QCOMPARE(errorOf<BdeError>([&] { session.aliasParams(QStringLiteral("A")); }), expected);
     }
 
     void missingFile()
@@ -137,9 +128,9 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("none.ini"));
         const Session session(path);
         const QString prefix = QStringLiteral("Cannot open the alias file ") + path + QStringLiteral(": ");
-        QVERIFY(errorOf([&] { session.aliasNames(); }).startsWith(prefix));
-        QVERIFY(errorOf([&] { session.hasAlias(QStringLiteral("A")); }).startsWith(prefix));
-        QVERIFY(errorOf([&] { session.aliasParams(QStringLiteral("A")); }).startsWith(prefix));
+        QVERIFY(errorOf<BdeError>([&] { session.aliasNames(); }).startsWith(prefix));
+        QVERIFY(errorOf<BdeError>([&] { session.hasAlias(QStringLiteral("A")); }).startsWith(prefix));
+        QVERIFY(errorOf<BdeError>([&] { session.aliasParams(QStringLiteral("A")); }).startsWith(prefix));
     }
 
     void readsTheFileAtEveryCall()

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Database.h"
 #include "MariaDbDatabase.h"
@@ -17,20 +18,6 @@ using platform::bde::BdeError;
 using platform::bde::Database;
 using platform::bde::memoLines;
 using platform::bde::Table;
-
-namespace {
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const BdeError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
 
 // The script text of one (programa, versao) pair, fetched and cut into the
 // lines the script component receives.
@@ -217,7 +204,7 @@ private slots:
         setUp(table, {QStringLiteral("QUORELMATRIZ"), QStringLiteral("1")});
         table.setTableName(tableName);
         table.setKeyFields(fields);
-        QCOMPARE(errorOf([&] { table.open(); }), message);
+        QCOMPARE(errorOf<BdeError>([&] { table.open(); }), message);
         QVERIFY(!table.active());
         QVERIFY(!m_db->select(QStringLiteral("SHOW TABLES LIKE 'scripts'")).isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "EventLog.h"
 #include "FtpClient.h"
 #include "FtpError.h"
@@ -49,16 +50,6 @@ void configure(FtpClient &client, const FtpServerProcess &server, bool passive =
     client.setUsername(FtpServerProcess::user());
     client.setPassword(FtpServerProcess::password());
     client.setPassive(passive);
-}
-
-QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const FtpError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 bool strictlyRising(const QList<qint64> &counts)
@@ -128,7 +119,7 @@ void tst_FtpClient::login()
         QVERIFY(client.connected());
         QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Ready"}));
     } else {
-        QCOMPARE(errorOf([&] { client.connectToServer(); }), error);
+        QCOMPARE(errorOf<FtpError>([&] { client.connectToServer(); }), error);
         QVERIFY(!client.connected());
         QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
     }
@@ -145,7 +136,7 @@ void tst_FtpClient::refusedConnection()
     EventLog log(client);
     client.setHost(QStringLiteral("127.0.0.1"));
     client.setPort(port);
-    QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("Connection refused"));
+    QCOMPARE(errorOf<FtpError>([&] { client.connectToServer(); }), QStringLiteral("Connection refused"));
     QVERIFY(!client.connected());
     QCOMPARE(log.sequence(), QStringList({"Connecting", "Disconnecting", "Disconnected"}));
 }
@@ -183,7 +174,7 @@ void tst_FtpClient::changesDirectories()
     client.changeDirUp();
     client.list(lines);
     QCOMPARE(client.directoryListing().at(0).name, QStringLiteral("kespempresa"));
-    QCOMPARE(errorOf([&] { client.changeDir(QStringLiteral("matriz")); }),
+    QCOMPARE(errorOf<FtpError>([&] { client.changeDir(QStringLiteral("matriz")); }),
              QStringLiteral("No such file or directory."));
     QVERIFY(client.connected());
 }
@@ -319,7 +310,7 @@ void tst_FtpClient::refusedFetchKeepsSession()
     client.connectToServer();
     log.clear();
 
-    QCOMPARE(errorOf([&] { client.get(QStringLiteral("missing.txt"), local.filePath("m")); }),
+    QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("missing.txt"), local.filePath("m")); }),
              QStringLiteral("No such file or directory."));
     QVERIFY(log.sequence().isEmpty());
     client.get(QStringLiteral("there.txt"), local.filePath("t"));
@@ -338,7 +329,7 @@ void tst_FtpClient::unwritableLocalPathRaisesFirst()
     client.connectToServer();
     log.clear();
 
-    const QString error = errorOf([&] {
+    const QString error = errorOf<FtpError>([&] {
         client.get(QStringLiteral("there.txt"), local.filePath(QStringLiteral("no/such/dir/t")));
     });
     QVERIFY2(error.startsWith(QStringLiteral("Cannot create file")), qPrintable(error));
@@ -357,9 +348,9 @@ void tst_FtpClient::lineBreakInNameIsRefused()
     client.connectToServer();
 
     const QString refused = QStringLiteral("Invalid character in FTP command.");
-    QCOMPARE(errorOf([&] { client.get(QStringLiteral("x\r\nCWD sub"), local.filePath("x")); }), refused);
-    QCOMPARE(errorOf([&] { client.size(QStringLiteral("x\nCWD sub")); }), refused);
-    QCOMPARE(errorOf([&] { client.changeDir(QStringLiteral("sub\rCDUP")); }), refused);
+    QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("x\r\nCWD sub"), local.filePath("x")); }), refused);
+    QCOMPARE(errorOf<FtpError>([&] { client.size(QStringLiteral("x\nCWD sub")); }), refused);
+    QCOMPARE(errorOf<FtpError>([&] { client.changeDir(QStringLiteral("sub\rCDUP")); }), refused);
     QVERIFY(client.connected());
     // nothing reached the server: we are still at the top
     QStringList lines;
@@ -393,7 +384,7 @@ void tst_FtpClient::disconnectDuringTransfer()
         QCoreApplication::processEvents();
     };
     QStringList lines;
-    const QString error = errorOf([&] {
+    const QString error = errorOf<FtpError>([&] {
         if (fetch)
             client.get(QStringLiteral("big.bin"), local.filePath(QStringLiteral("big.bin")));
         else
@@ -427,7 +418,7 @@ void tst_FtpClient::deleteDuringTransfer()
         log.onWork = nullptr;
     };
     FtpClient *running = client;
-    QCOMPARE(errorOf([&] { running->get(QStringLiteral("big.bin"), local.filePath("big.bin")); }),
+    QCOMPARE(errorOf<FtpError>([&] { running->get(QStringLiteral("big.bin"), local.filePath("big.bin")); }),
              QStringLiteral("Disconnected."));
     QCOMPARE(log.counts().size(), 1);
 }

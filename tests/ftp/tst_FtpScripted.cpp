@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "EventLog.h"
 #include "FtpClient.h"
 #include "FtpError.h"
@@ -48,16 +49,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const FtpError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 void configure(FtpClient &client, const FtpServerProcess &server, bool passive = true)
@@ -169,7 +160,7 @@ void tst_FtpScripted::abortedAfterTransfer()
     client.connectToServer();
     log.clear();
 
-    QCOMPARE(errorOf([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); }), reply.mid(4));
+    QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); }), reply.mid(4));
     QCOMPARE(log.sequence(), QStringList({"Transfer", "begin", "work", "end", "Ready", "Aborted"}));
     QCOMPARE(log.counts().last(), qint64(content.size()));
     QCOMPARE(client.size(QStringLiteral("f.bin")), qint64(content.size()));
@@ -187,7 +178,7 @@ void tst_FtpScripted::connectionDroppedDuringFetch()
     client.connectToServer();
     log.clear();
 
-    const QString error = errorOf([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); });
+    const QString error = errorOf<FtpError>([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); });
     QVERIFY2(error != QLatin1String("<no error>"), qPrintable(error));
     QVERIFY(!client.connected());
     QCOMPARE(log.sequence(), QStringList({"Transfer", "begin", "work", "end", "Disconnected"}));
@@ -213,7 +204,7 @@ void tst_FtpScripted::greetingWithoutEnd()
     EventLog log(client);
     configure(client, server);
 
-    QTEST(errorOf([&] { client.connectToServer(); }), "error");
+    QTEST(errorOf<FtpError>([&] { client.connectToServer(); }), "error");
     QVERIFY(!client.connected());
     QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
 }

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "Connection.h"
 #include "IbError.h"
 #include "Query.h"
@@ -12,16 +13,6 @@ using platform::ibx::Transaction;
 using vutest::TempFirebirdDatabase;
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const IbError &e) {
-        return e.message();
-    }
-    return {};
-}
 
 int countRows(Database &database, Transaction &transaction, const QString &table)
 {
@@ -100,7 +91,7 @@ void TestIbxDatabase::failedOpenGivesClientMessage()
     database.setParams(TempFirebirdDatabase::loginParams());
     bool afterConnectRan = false;
     database.setAfterConnect([&] { afterConnectRan = true; });
-    const QString message = errorOf([&] { database.open(); });
+    const QString message = errorOf<IbError>([&] { database.open(); });
     for (const QString &line : lines)
         QVERIFY2(message.contains(line), qPrintable(message));
     QVERIFY(!database.connected());
@@ -120,7 +111,7 @@ void TestIbxDatabase::hostPrefixGoesToServer()
     Database database;
     database.setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(file.path()));
     database.setParams(TempFirebirdDatabase::loginParams());
-    const QString message = errorOf([&] { database.open(); });
+    const QString message = errorOf<IbError>([&] { database.open(); });
     QVERIFY2(message.contains(QStringLiteral("Unable to complete network request to host \"127.0.0.1\"")),
              qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("Failed to establish a connection")));
@@ -133,7 +124,7 @@ void TestIbxDatabase::unknownParameterRefused()
     Database database;
     database.setDatabaseName(file.path());
     database.setParams(TempFirebirdDatabase::loginParams() << QStringLiteral("page_buffers=100"));
-    QCOMPARE(errorOf([&] { database.open(); }), QStringLiteral("Unknown connection parameter: page_buffers"));
+    QCOMPARE(errorOf<IbError>([&] { database.open(); }), QStringLiteral("Unknown connection parameter: page_buffers"));
     QVERIFY(!database.connected());
     // Names are taken without regard to letter case and blanks around them.
     database.setParams({QStringLiteral(" USER_NAME =") + TempFirebirdDatabase::user(),
@@ -181,7 +172,7 @@ void TestIbxDatabase::afterConnectErrorLeavesConnectionOpen()
         query.setSql(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)"));
         query.execSQL();
     });
-    const QString message = errorOf([&] { database.open(); });
+    const QString message = errorOf<IbError>([&] { database.open(); });
     QVERIFY2(message.contains(QStringLiteral("Table unknown")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("NO_SUCH_TABLE")));
     QVERIFY(database.connected());
@@ -238,17 +229,17 @@ void TestIbxDatabase::transactionStateErrors()
 {
     Connection c;
     QVERIFY(!c.transaction.active());
-    QCOMPARE(errorOf([&] { c.transaction.commit(); }), QStringLiteral("Transaction is not active: cannot commit"));
-    QCOMPARE(errorOf([&] { c.transaction.rollback(); }), QStringLiteral("Transaction is not active: cannot roll back"));
+    QCOMPARE(errorOf<IbError>([&] { c.transaction.commit(); }), QStringLiteral("Transaction is not active: cannot commit"));
+    QCOMPARE(errorOf<IbError>([&] { c.transaction.rollback(); }), QStringLiteral("Transaction is not active: cannot roll back"));
     c.transaction.start();
     QVERIFY(c.transaction.active());
-    QCOMPARE(errorOf([&] { c.transaction.start(); }), QStringLiteral("Transaction is already active"));
+    QCOMPARE(errorOf<IbError>([&] { c.transaction.start(); }), QStringLiteral("Transaction is already active"));
     c.transaction.commit();
 
     Transaction orphan;
-    QCOMPARE(errorOf([&] { orphan.start(); }), QStringLiteral("Transaction has no database"));
+    QCOMPARE(errorOf<IbError>([&] { orphan.start(); }), QStringLiteral("Transaction has no database"));
     c.database.close();
-    QCOMPARE(errorOf([&] { c.transaction.start(); }), QStringLiteral("Database not open: cannot start a transaction"));
+    QCOMPARE(errorOf<IbError>([&] { c.transaction.start(); }), QStringLiteral("Database not open: cannot start a transaction"));
 }
 
 void TestIbxDatabase::closeRollsBackActiveWork()

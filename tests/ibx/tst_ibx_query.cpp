@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "Connection.h"
 #include "IbError.h"
 #include "Query.h"
@@ -9,16 +10,6 @@ using platform::ibx::IbError;
 using platform::ibx::Query;
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const IbError &e) {
-        return e.message();
-    }
-    return {};
-}
 
 struct Fixture
 {
@@ -104,14 +95,14 @@ void TestIbxQuery::parameterErrors()
 {
     Fixture f({QStringLiteral("CREATE TABLE T (A VARCHAR(10), B VARCHAR(10))")});
     f.query.setSql(QStringLiteral("INSERT INTO T VALUES (:A, :B)"));
-    QCOMPARE(errorOf([&] { f.query.setParam(QStringLiteral("C"), 1); }), QStringLiteral("Parameter C not found"));
-    QCOMPARE(errorOf([&] { f.query.setParam(2, 1); }), QStringLiteral("Parameter index 2 out of range"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.setParam(QStringLiteral("C"), 1); }), QStringLiteral("Parameter C not found"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.setParam(2, 1); }), QStringLiteral("Parameter index 2 out of range"));
     f.query.setParam(QStringLiteral("A"), QStringLiteral("a"));
-    QCOMPARE(errorOf([&] { f.query.execSQL(); }), QStringLiteral("Parameter B has no value"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.execSQL(); }), QStringLiteral("Parameter B has no value"));
     // New text forgets the old values.
     f.query.setParam(QStringLiteral("B"), QStringLiteral("b"));
     f.query.setSql(QStringLiteral("INSERT INTO T VALUES (:A, :B)"));
-    QCOMPARE(errorOf([&] { f.query.execSQL(); }), QStringLiteral("Parameter A has no value"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.execSQL(); }), QStringLiteral("Parameter A has no value"));
     QCOMPARE(f.c.file.value(QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
 }
 
@@ -192,12 +183,12 @@ void TestIbxQuery::fieldsByName()
     QCOMPARE(f.query.fieldByName(QStringLiteral("versao")).asString(), QStringLiteral("10"));
     QCOMPARE(f.query.fieldByName(QStringLiteral("VERSAO")).asInteger(), 10);
     QCOMPARE(f.query.fieldByName(QStringLiteral("marked")).asString(), QStringLiteral("10x"));
-    QCOMPARE(errorOf([&] { f.query.fieldByName(QStringLiteral("MARKED")).asInteger(); }),
+    QCOMPARE(errorOf<IbError>([&] { f.query.fieldByName(QStringLiteral("MARKED")).asInteger(); }),
              QStringLiteral("'10x' is not a valid integer value (field MARKED)"));
-    QCOMPARE(errorOf([&] { f.query.fieldByName(QStringLiteral("NOPE")); }), QStringLiteral("Field 'NOPE' not found"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.fieldByName(QStringLiteral("NOPE")); }), QStringLiteral("Field 'NOPE' not found"));
     f.query.close();
     QVERIFY(!f.query.active());
-    QCOMPARE(errorOf([&] { f.query.fieldByName(QStringLiteral("versao")); }), QStringLiteral("Query has no current row"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.fieldByName(QStringLiteral("versao")); }), QStringLiteral("Query has no current row"));
 }
 
 void TestIbxQuery::rowsInOrder()
@@ -257,18 +248,18 @@ void TestIbxQuery::openNeedsSelect()
 {
     Fixture f({QStringLiteral("CREATE TABLE T (A INTEGER)")});
     f.query.setSql(QStringLiteral("INSERT INTO T VALUES (1)"));
-    QCOMPARE(errorOf([&] { f.query.open(); }),
+    QCOMPARE(errorOf<IbError>([&] { f.query.open(); }),
              QStringLiteral("The statement is not a select: it has no rows to open"));
     f.query.setSql(QStringLiteral("SELECT A FROM T"));
     f.query.execSQL();
     QVERIFY(!f.query.active());
     f.query.setSql(QStringLiteral("SELEKT A FROM T"));
-    const QString message = errorOf([&] { f.query.open(); });
+    const QString message = errorOf<IbError>([&] { f.query.open(); });
     QVERIFY2(message.startsWith(QStringLiteral("Dynamic SQL Error\nSQL error code = -104\nToken unknown")), qPrintable(message));
     Query orphan;
-    QCOMPARE(errorOf([&] { orphan.open(); }), QStringLiteral("Query has no database"));
+    QCOMPARE(errorOf<IbError>([&] { orphan.open(); }), QStringLiteral("Query has no database"));
     f.c.database.close();
-    QCOMPARE(errorOf([&] { f.query.open(); }), QStringLiteral("Database not open: cannot run a query"));
+    QCOMPARE(errorOf<IbError>([&] { f.query.open(); }), QStringLiteral("Database not open: cannot run a query"));
 }
 
 void TestIbxQuery::ddlThroughQuery()
