@@ -1,3 +1,5 @@
+#include "ClientSetup.h"
+#include "TestFiles.h"
 #include "ErrorOf.h"
 #include "EventLog.h"
 #include "FtpClient.h"
@@ -27,29 +29,6 @@ QByteArray randomBytes(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         data[i] = char(gen.generate() & 0xff);
     return data;
-}
-
-bool writeFile(const QString &path, const QByteArray &data, const QDateTime &modified = {})
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush())
-        return false;
-    return !modified.isValid() || f.setFileTime(modified, QFileDevice::FileModificationTime);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void configure(FtpClient &client, const FtpServerProcess &server, bool passive = true)
-{
-    client.setHost(server.host());
-    client.setPort(server.port());
-    client.setUsername(FtpServerProcess::user());
-    client.setPassword(FtpServerProcess::password());
-    client.setPassive(passive);
 }
 
 bool strictlyRising(const QList<qint64> &counts)

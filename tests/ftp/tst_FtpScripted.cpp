@@ -1,3 +1,5 @@
+#include "ClientSetup.h"
+#include "TestFiles.h"
 #include "ErrorOf.h"
 #include "EventLog.h"
 #include "FtpClient.h"
@@ -38,27 +40,6 @@ private:
 };
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void configure(FtpClient &client, const FtpServerProcess &server, bool passive = true)
-{
-    client.setHost(server.host());
-    client.setPort(server.port());
-    client.setUsername(FtpServerProcess::user());
-    client.setPassword(FtpServerProcess::password());
-    client.setPassive(passive);
-}
 
 QByteArray pattern(int size)
 {

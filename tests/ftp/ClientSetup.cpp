@@ -1,0 +1,10 @@
+#include "ClientSetup.h"
+
+void configure(platform::ftp::FtpClient &client, const fixtures::FtpServerProcess &server, bool passive)
+{
+    client.setHost(server.host());
+    client.setPort(server.port());
+    client.setUsername(fixtures::FtpServerProcess::user());
+    client.setPassword(fixtures::FtpServerProcess::password());
+    client.setPassive(passive);
+}
