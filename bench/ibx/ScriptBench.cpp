@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 
-using vutest::TempFirebirdDatabase;
+using fixtures::TempFirebirdDatabase;
 
 namespace {
 

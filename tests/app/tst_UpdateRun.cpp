@@ -150,8 +150,8 @@ public:
         m_installation.writeSettings("[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8()
                                      + "\n[Remote]\nMySQLUser=0" + server.user().toUtf8() + "\nMySQLPassword=0"
                                      + server.password().toUtf8() + "\n[Local]\nUser="
-                                     + vutest::TempFirebirdDatabase::user().toUtf8()
-                                     + "\nPassword=" + vutest::TempFirebirdDatabase::password().toUtf8() + "\n");
+                                     + fixtures::TempFirebirdDatabase::user().toUtf8()
+                                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n");
         QByteArray aliases = "[Check]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
         aliases += "[BASEM]\nSERVER NAME=" + m_headOffice.path().toUtf8() + "\n";
         aliases += "[BASEF]\nSERVER NAME=" + m_branch.path().toUtf8() + "\n";
@@ -207,7 +207,7 @@ public:
     const ArchiverStandIn &archiver() const { return m_archiver; }
     const FtpServerProcess &ftp() const { return m_ftp; }
     const fixtures::MariaDbDatabase &remote() const { return m_remote; }
-    const vutest::TempFirebirdDatabase &headOfficeDatabase() const { return m_headOffice; }
+    const fixtures::TempFirebirdDatabase &headOfficeDatabase() const { return m_headOffice; }
     TestInstallation &installation() { return m_installation; }
 
     void serverFile(const QString &dir, const QString &name, const QByteArray &contents, const QDateTime &date) const
@@ -270,8 +270,8 @@ public:
 private:
     TestInstallation m_installation;
     fixtures::MariaDbDatabase m_remote{QStringLiteral("vu_run")};
-    vutest::TempFirebirdDatabase m_headOffice;
-    vutest::TempFirebirdDatabase m_branch;
+    fixtures::TempFirebirdDatabase m_headOffice;
+    fixtures::TempFirebirdDatabase m_branch;
     FtpServerProcess m_ftp;
     ArchiverStandIn m_archiver;
     QString m_previousDirectory;

@@ -196,7 +196,7 @@ void TestShell::openAddress_data()
     QTest::addColumn<bool>("handed");
     QTest::addColumn<QString>("url");
 
-    const QString page("vutest://www.example.com.br/download.htm");
+    const QString page("fixtures://www.example.com.br/download.htm");
     QTest::newRow("open verb") << "open" << page << true << page;
     QTest::newRow("default action") << "" << page << true << page;
     QTest::newRow("other verb") << "print" << page << false << QString();
@@ -213,10 +213,10 @@ void TestShell::openAddress()
     QVERIFY(testfiles::write(m_dir->filePath("docs/leia.txt"), "x"));
 
     AddressCatcher catcher;
-    QDesktopServices::setUrlHandler("vutest", &catcher, "open");
+    QDesktopServices::setUrlHandler("fixtures", &catcher, "open");
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     const bool result = shell::openAddress(nullptr, verb, address.replace(u'@', root()));
-    QDesktopServices::unsetUrlHandler("vutest");
+    QDesktopServices::unsetUrlHandler("fixtures");
     QDesktopServices::unsetUrlHandler("file");
 
     QCOMPARE(result, handed);
@@ -229,14 +229,14 @@ void TestShell::recordedOpen()
     {
         ScopedRecorder recorder(calls);
         QVERIFY(shell::openAddress(nullptr, "open", "https://www.rarlab.com/download.htm"));
-        QVERIFY(shell::openAddress(nullptr, "", "vutest://x"));
+        QVERIFY(shell::openAddress(nullptr, "", "fixtures://x"));
     }
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(0).kind, shell::ShellCall::Kind::Open);
     QCOMPARE(calls.at(0).verb, "open");
     QCOMPARE(calls.at(0).target, "https://www.rarlab.com/download.htm");
     QCOMPARE(calls.at(1).verb, "");
-    QCOMPARE(calls.at(1).target, "vutest://x");
+    QCOMPARE(calls.at(1).target, "fixtures://x");
 }
 
 QTEST_MAIN(TestShell)

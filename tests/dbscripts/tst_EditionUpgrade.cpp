@@ -11,7 +11,7 @@
 
 #include <memory>
 
-using vutest::TempFirebirdDatabase;
+using fixtures::TempFirebirdDatabase;
 
 namespace {
 

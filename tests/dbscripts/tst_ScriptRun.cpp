@@ -22,7 +22,7 @@
 #include <memory>
 
 using platform::ShownDialog;
-using vutest::TempFirebirdDatabase;
+using fixtures::TempFirebirdDatabase;
 
 namespace {
 

@@ -159,11 +159,11 @@ void TestUAguarde::runScript()
     QFETCH(QStringList, executed);
     QFETCH(QStringList, rows);
 
-    vutest::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
+    fixtures::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
     platform::ibx::Database database;
     platform::ibx::Transaction transaction;
     database.setDatabaseName(file.path());
-    database.setParams(vutest::TempFirebirdDatabase::loginParams());
+    database.setParams(fixtures::TempFirebirdDatabase::loginParams());
     database.setDefaultTransaction(&transaction);
     database.open();
     platform::ibx::Script script;
@@ -184,11 +184,11 @@ void TestUAguarde::runScript()
 
 void TestUAguarde::runScriptLetsErrorsThrough()
 {
-    vutest::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
+    fixtures::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
     platform::ibx::Database database;
     platform::ibx::Transaction transaction;
     database.setDatabaseName(file.path());
-    database.setParams(vutest::TempFirebirdDatabase::loginParams());
+    database.setParams(fixtures::TempFirebirdDatabase::loginParams());
     database.setDefaultTransaction(&transaction);
     database.open();
     platform::ibx::Script script;

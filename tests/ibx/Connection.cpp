@@ -4,7 +4,7 @@ Connection::Connection(const QStringList &statements)
     : file(statements)
 {
     database.setDatabaseName(file.path());
-    database.setParams(vutest::TempFirebirdDatabase::loginParams());
+    database.setParams(fixtures::TempFirebirdDatabase::loginParams());
     database.setDefaultTransaction(&transaction);
     database.open();
 }

@@ -11,7 +11,7 @@ class Connection
 public:
     explicit Connection(const QStringList &statements = {});
 
-    vutest::TempFirebirdDatabase file;
+    fixtures::TempFirebirdDatabase file;
     platform::ibx::Database database;
     platform::ibx::Transaction transaction;
 };

@@ -14,11 +14,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        vutest::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A INTEGER)")});
+        fixtures::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A INTEGER)")});
         platform::ibx::Database database;
         platform::ibx::Transaction transaction;
         database.setDatabaseName(file.path());
-        database.setParams(vutest::TempFirebirdDatabase::loginParams());
+        database.setParams(fixtures::TempFirebirdDatabase::loginParams());
         database.setDefaultTransaction(&transaction);
         database.open();
         platform::ibx::Script script;

@@ -10,7 +10,7 @@ using platform::ibx::Database;
 using platform::ibx::IbError;
 using platform::ibx::Query;
 using platform::ibx::Transaction;
-using vutest::TempFirebirdDatabase;
+using fixtures::TempFirebirdDatabase;
 
 namespace {
 

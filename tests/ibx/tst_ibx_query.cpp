@@ -303,7 +303,7 @@ void TestIbxQuery::textInConnectionCharacterSet()
     Fixture f({QStringLiteral("CREATE TABLE T (A VARCHAR(20))")});
     if (!characterSet.isEmpty()) {
         f.c.database.close();
-        f.c.database.setParams(vutest::TempFirebirdDatabase::loginParams() << QStringLiteral("lc_ctype=") + characterSet);
+        f.c.database.setParams(fixtures::TempFirebirdDatabase::loginParams() << QStringLiteral("lc_ctype=") + characterSet);
         f.c.database.open();
     }
     f.query.setSql(QStringLiteral("INSERT INTO T VALUES (:A)"));
