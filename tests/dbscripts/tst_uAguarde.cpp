@@ -1,4 +1,6 @@
 #include "TempFirebirdDatabase.h"
+#include "Connection.h"
+#include "ErrorOf.h"
 #include "TestInstallation.h"
 #include "uAguarde.h"
 
@@ -159,53 +161,35 @@ void TestUAguarde::runScript()
     QFETCH(QStringList, executed);
     QFETCH(QStringList, rows);
 
-    fixtures::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
-    platform::ibx::Database database;
-    platform::ibx::Transaction transaction;
-    database.setDatabaseName(file.path());
-    database.setParams(fixtures::TempFirebirdDatabase::loginParams());
-    database.setDefaultTransaction(&transaction);
-    database.open();
+    fixtures::Connection local({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
     platform::ibx::Script script;
-    script.setDatabase(&database);
-    script.setTransaction(&transaction);
+    script.setDatabase(&local.database);
+    script.setTransaction(&local.transaction);
     script.setScript(lines);
 
     RunScript(script);
-    if (transaction.active())
-        transaction.commit();
+    if (local.transaction.active())
+        local.transaction.commit();
 
     QCOMPARE(script.script(), executed);
     QStringList found;
-    for (const QStringList &row : file.rows(QStringLiteral("SELECT A FROM T ORDER BY A")))
+    for (const QStringList &row : local.file.rows(QStringLiteral("SELECT A FROM T ORDER BY A")))
         found << row.first();
     QCOMPARE(found, rows);
 }
 
 void TestUAguarde::runScriptLetsErrorsThrough()
 {
-    fixtures::TempFirebirdDatabase file({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
-    platform::ibx::Database database;
-    platform::ibx::Transaction transaction;
-    database.setDatabaseName(file.path());
-    database.setParams(fixtures::TempFirebirdDatabase::loginParams());
-    database.setDefaultTransaction(&transaction);
-    database.open();
+    fixtures::Connection local({QStringLiteral("CREATE TABLE T (A VARCHAR(40))")});
     platform::ibx::Script script;
-    script.setDatabase(&database);
-    script.setTransaction(&transaction);
+    script.setDatabase(&local.database);
+    script.setTransaction(&local.transaction);
     script.setScript({QStringLiteral("INSERT INTO T VALUES ('a');"), QStringLiteral("INSERT INTO MISSING VALUES (1);"),
                       QStringLiteral("INSERT INTO T VALUES ('b');")});
 
-    QString message;
-    try {
-        RunScript(script);
-    } catch (const platform::Error &e) {
-        message = e.message();
-    }
-    QVERIFY(message.contains(QLatin1String("MISSING")));
-    transaction.commit();
-    QCOMPARE(file.rows(QStringLiteral("SELECT A FROM T")), QList<QStringList>{{QStringLiteral("a")}});
+    QVERIFY(errorOf<platform::Error>([&] { RunScript(script); }).contains(QLatin1String("MISSING")));
+    local.transaction.commit();
+    QCOMPARE(local.file.rows(QStringLiteral("SELECT A FROM T")), QList<QStringList>{{QStringLiteral("a")}});
 }
 
 void TestUAguarde::replaceChar_data()

@@ -31,9 +31,8 @@ private slots:
     void connectionDroppedDuringFetch();
     void greetingWithoutEnd_data();
     void greetingWithoutEnd();
-    void passiveUsesControlPeer();
-    void activeFallsBackToPort();
-    void activeTurnsAwayOtherPeers();
+    void dataChannel_data();
+    void dataChannel();
 
 private:
     QTemporaryDir m_scratch;
@@ -190,42 +189,29 @@ void tst_FtpScripted::greetingWithoutEnd()
     QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
 }
 
-void tst_FtpScripted::passiveUsesControlPeer()
+void tst_FtpScripted::dataChannel_data()
 {
-    // No EPSV, and a PASV reply naming an address that is not the server's.
-    FtpServerProcess server({"--no-extended", "--masquerade", "10.255.255.1"});
-    START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
-    QTemporaryDir local;
-    FtpClient client;
-    configure(client, server, true);
-    client.connectToServer();
-    client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
-    QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));
-}
-
-void tst_FtpScripted::activeFallsBackToPort()
-{
-    FtpServerProcess server({"--no-extended"});
-    START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
-    QTemporaryDir local;
-    FtpClient client;
-    configure(client, server, false);
-    client.connectToServer();
-    client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
-    QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));
-}
-
-void tst_FtpScripted::activeTurnsAwayOtherPeers()
-{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("passive");
+    // No EPSV, and a PASV reply naming an address that is not the server's:
+    // the data goes to the control connection's peer all the same.
+    QTest::newRow("passive, PASV names another address")
+        << QStringList{"--no-extended", "--masquerade", "10.255.255.1"} << true;
+    QTest::newRow("active falls back to PORT") << QStringList{"--no-extended"} << false;
     // 127.0.0.2 connects to our data port first and sends its own bytes.
-    FtpServerProcess server({"--intrude-active"});
+    QTest::newRow("active turns away other peers") << QStringList{"--intrude-active"} << false;
+}
+
+void tst_FtpScripted::dataChannel()
+{
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, passive);
+    FtpServerProcess server(serverOptions);
     START_SERVER(server);
     QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
     QTemporaryDir local;
     FtpClient client;
-    configure(client, server, false);
+    configure(client, server, passive);
     client.connectToServer();
     client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
     QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+using fixtures::Connection;
 using platform::ibx::Database;
 using platform::ibx::IbError;
 using platform::ibx::Query;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QtTest>
 
+using fixtures::Connection;
 using platform::ibx::IbError;
 using platform::ibx::Query;
 

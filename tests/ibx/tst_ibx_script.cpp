@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+using fixtures::Connection;
 using platform::ibx::IbError;
 using platform::ibx::Script;
 using platform::ibx::Transaction;
