@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include <QMessageBox>
+#include <utility>
 
 namespace platform {
 
@@ -14,9 +15,9 @@ Dialogs::Responder &responderSlot()
 }
 } // namespace
 
-void Dialogs::setResponder(Responder responder)
+Dialogs::Responder Dialogs::setResponder(Responder responder)
 {
-    responderSlot() = std::move(responder);
+    return std::exchange(responderSlot(), std::move(responder));
 }
 
 bool Dialogs::hasResponder()

@@ -29,8 +29,9 @@ public:
     static void showNotice(const QString &text);
 
     // Test seam: while a responder is set it receives every box instead of a
-    // modal wait; the box counts as answered with OK when it returns.
-    static void setResponder(Responder responder);
+    // modal wait; the box counts as answered with OK when it returns. Gives
+    // back the responder set before.
+    static Responder setResponder(Responder responder);
     static bool hasResponder();
 
     // The text as a Qt label shows it: CR alone (and CR LF) become line breaks.
@@ -40,14 +41,18 @@ private:
     static void show(ShownDialog::Kind kind, const QString &text);
 };
 
-// RAII form of the seam for tests.
+// RAII form of the seam for tests; the responder before it comes back after.
 class ScopedDialogResponder
 {
 public:
-    explicit ScopedDialogResponder(Dialogs::Responder responder) { Dialogs::setResponder(std::move(responder)); }
-    ~ScopedDialogResponder() { Dialogs::setResponder({}); }
+    explicit ScopedDialogResponder(Dialogs::Responder responder)
+        : m_previous(Dialogs::setResponder(std::move(responder))) {}
+    ~ScopedDialogResponder() { Dialogs::setResponder(std::move(m_previous)); }
     ScopedDialogResponder(const ScopedDialogResponder &) = delete;
     ScopedDialogResponder &operator=(const ScopedDialogResponder &) = delete;
+
+private:
+    Dialogs::Responder m_previous;
 };
 
 } // namespace platform

@@ -38,6 +38,7 @@ private slots:
     void displayText();
     void seam_data();
     void seam();
+    void nestedSeams();
     void realBox_data();
     void realBox();
     void guarded_data();
@@ -96,6 +97,21 @@ void TestDialogs::seam()
     QCOMPARE(shown.at(0).kind, kind);
     QCOMPARE(shown.at(0).caption, "VanduUpdate");
     QCOMPARE(shown.at(0).text, "um\rdois");
+}
+
+// An inner seam answers while it lives; the outer one answers again after.
+void TestDialogs::nestedSeams()
+{
+    QStringList outer;
+    QStringList inner;
+    ScopedDialogResponder outerResponder([&](const ShownDialog &box) { outer << box.text; });
+    {
+        ScopedDialogResponder innerResponder([&](const ShownDialog &box) { inner << box.text; });
+        Dialogs::showMessage("dentro");
+    }
+    Dialogs::showMessage("fora");
+    QCOMPARE(inner, QStringList{"dentro"});
+    QCOMPARE(outer, QStringList{"fora"});
 }
 
 void TestDialogs::realBox_data()
