@@ -61,6 +61,19 @@ const QByteArray kAliases = "[KESP]\n"
                             "SERVER NAME="
                             + QByteArray(100, 'a') + QByteArray(50, 'b') + "\n";
 
+
+// An unconfirmed start whose close timer is stopped, so the window stays up
+// for what the test looks at.
+bool showHeldOpen(TestInstallation &installation, Tfrmvanduupdate &window)
+{
+    installation.writeProgramFilesDir(installation.filePath("Programas"));
+    Form1 = new TForm1(nullptr);
+    Form1->Tag = 0;
+    window.show();
+    control<QTimer>(window, "Timer2")->stop();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -392,14 +405,8 @@ void TestMainWindow::keys()
     QFETCH(QString, pressed);
 
     TestInstallation installation;
-    installation.writeProgramFilesDir(installation.filePath("Programas"));
-    Form1 = new TForm1(nullptr);
-    Form1->Tag = 0;
     Tfrmvanduupdate window;
-    window.show();
-    // An unconfirmed start held open: only what the keys do is looked at.
-    control<QTimer>(window, "Timer2")->stop();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showHeldOpen(installation, window));
     QStringList clicked;
     for (const char *name : {"Button1", "Button3"}) {
         control<QPushButton>(window, name)->disconnect(&window);
@@ -416,14 +423,8 @@ void TestMainWindow::keys()
 void TestMainWindow::layout()
 {
     TestInstallation installation;
-    installation.writeProgramFilesDir(installation.filePath("Programas"));
-    Form1 = new TForm1(nullptr);
-    Form1->Tag = 0;
     Tfrmvanduupdate window;
-    window.show();
-    // An unconfirmed start held open: only the layout is looked at.
-    control<QTimer>(window, "Timer2")->stop();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showHeldOpen(installation, window));
     QCOMPARE(window.size(), QSize(909, 628));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QCOMPARE(window.windowTitle(), QStringLiteral("Atualização de Sistema Fiscal"));

@@ -8,3 +8,10 @@ void configure(platform::ftp::FtpClient &client, const fixtures::FtpServerProces
     client.setPassword(fixtures::FtpServerProcess::password());
     client.setPassive(passive);
 }
+
+void connectWithCleanLog(platform::ftp::FtpClient &client, EventLog &log, const fixtures::FtpServerProcess &server)
+{
+    configure(client, server);
+    client.connectToServer();
+    log.clear();
+}

@@ -171,9 +171,7 @@ void tst_FtpClient::listsEntries()
 
     FtpClient client;
     EventLog log(client);
-    configure(client, server);
-    client.connectToServer();
-    log.clear();
+    connectWithCleanLog(client, log, server);
     QStringList lines;
     client.list(lines);
 
@@ -285,9 +283,7 @@ void tst_FtpClient::refusedFetchKeepsSession()
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
-    configure(client, server);
-    client.connectToServer();
-    log.clear();
+    connectWithCleanLog(client, log, server);
 
     QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("missing.txt"), local.filePath("m")); }),
              QStringLiteral("No such file or directory."));
@@ -304,9 +300,7 @@ void tst_FtpClient::unwritableLocalPathRaisesFirst()
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
-    configure(client, server);
-    client.connectToServer();
-    log.clear();
+    connectWithCleanLog(client, log, server);
 
     const QString error = errorOf<FtpError>([&] {
         client.get(QStringLiteral("there.txt"), local.filePath(QStringLiteral("no/such/dir/t")));
@@ -353,9 +347,7 @@ void tst_FtpClient::disconnectDuringTransfer()
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
-    configure(client, server);
-    client.connectToServer();
-    log.clear();
+    connectWithCleanLog(client, log, server);
 
     // What "Sair" does: a click, handled while the work handler processes events.
     log.onWork = [&](qint64) {

@@ -136,9 +136,7 @@ void tst_FtpScripted::abortedAfterTransfer()
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
-    configure(client, server);
-    client.connectToServer();
-    log.clear();
+    connectWithCleanLog(client, log, server);
 
     QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); }), reply.mid(4));
     QCOMPARE(log.sequence(), QStringList({"Transfer", "begin", "work", "end", "Ready", "Aborted"}));
@@ -154,9 +152,7 @@ void tst_FtpScripted::connectionDroppedDuringFetch()
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
-    configure(client, server);
-    client.connectToServer();
-    log.clear();
+    connectWithCleanLog(client, log, server);
 
     const QString error = errorOf<FtpError>([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); });
     QVERIFY2(error != QLatin1String("<no error>"), qPrintable(error));
