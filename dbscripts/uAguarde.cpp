@@ -15,7 +15,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 using namespace platform::vcl;
@@ -312,7 +311,14 @@ void Taguarde::EndStoppedRun()
 
 int ScriptProgress(int done, int pending)
 {
-    return int(std::nearbyint(100.0 / std::max(pending, done) * done));
+    // In integers: a product in doubles lands beside an exact half (62.5 as
+    // 62.500000000000007) and rounds it the wrong way.
+    const int count = std::max(pending, done);
+    const int quotient = 100 * done / count;
+    const int twiceRest = 2 * (100 * done % count);
+    if (twiceRest > count || (twiceRest == count && quotient % 2 != 0))
+        return quotient + 1;
+    return quotient;
 }
 
 void Taguarde::IBDatabase1AfterConnect()
