@@ -31,6 +31,8 @@ namespace {
 
 const QString kMatriz = QStringLiteral("QUORELMATRIZ");
 const QString kFiliais = QStringLiteral("QUORELFILIAIS");
+const QString kScriptsTable = QStringLiteral(
+    "CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT, liberado CHAR(1))");
 
 // A statement that leaves its mark in the local table LOG, so the order in
 // which scripts and statements ran can be read back.
@@ -127,9 +129,7 @@ public:
                                      + server.password().toLatin1() + "\n[Local]\nUser="
                                      + TempFirebirdDatabase::user().toLatin1()
                                      + "\nPassword=" + TempFirebirdDatabase::password().toLatin1() + "\n");
-        m_remote.exec({QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
-                                      " liberado CHAR(1))"),
-                       QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(40))")});
+        m_remote.exec({kScriptsTable, QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(40))")});
         m_aliases = "[Check]\n" + m_remote.aliasParams().join(u'\n').toUtf8() + "\n";
         m_installation.writeAliases(m_aliases);
         QDir::setCurrent(m_work.path());
@@ -816,8 +816,7 @@ void TestScriptRun::stoppedRun()
     // The window serves the next update as before.
     frmvanduupdate->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
     if (kind == "no remote table") {
-        f.remote().exec(QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
-                                       " liberado CHAR(1))"));
+        f.remote().exec(kScriptsTable);
         f.addScripts({{kFiliais, "1", mark("z")}});
     }
     f.messages.clear();
@@ -869,8 +868,7 @@ void TestScriptRun::stoppedRunKeepsCommittedWork()
 
     // The next update, with the cause mended.
     if (stop == "table") {
-        f.remote().exec(QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
-                                       " liberado CHAR(1))"));
+        f.remote().exec(kScriptsTable);
         f.addScripts(scripts);
     } else if (stop == "error file") {
         f.restoreWorkingDirectory();
