@@ -404,7 +404,8 @@ bool Tfrmvanduupdate::TestAliases(QListWidget *list, bool branchList)
             return false;
         try {
             aguarde->IBDatabase1.open();
-            entry->setCheckState(Qt::Checked);
+            if (branchList)
+                entry->setCheckState(Qt::Checked);
         } catch (const std::exception &) {
             CloseTestConnections();
             const QString message = QStringLiteral("Alias ") + alias + QStringLiteral(" encontrado, mas arquivo apontado por ele ")
@@ -418,6 +419,9 @@ bool Tfrmvanduupdate::TestAliases(QListWidget *list, bool branchList)
         }
         if (aguarde->IBDatabase1.connected())
             aguarde->IBDatabase1.close();
+        // The head office's entry only once its test connection has closed.
+        if (!branchList)
+            entry->setCheckState(Qt::Checked);
     }
     return true;
 }

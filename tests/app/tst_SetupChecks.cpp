@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 using platform::vcl::clGreen;
 using platform::vcl::clRed;
 
@@ -98,12 +100,14 @@ void build(SampleInstallation &sample, const QStringList &layout)
 // The main window after a confirmed start, as the start-up leaves it.
 struct ConfirmedStart
 {
-    explicit ConfirmedStart(int tag = 1)
+    explicit ConfirmedStart(int tag = 1, const std::function<void(Tfrmvanduupdate &)> &beforeShow = {})
     {
         platform::shell::setRecorder([this](const platform::shell::ShellCall &call) { shellCalls << call.verb + " " + call.target; });
         frmvanduupdate = &window;
         Form1 = new TForm1(nullptr);
         Form1->Tag = tag;
+        if (beforeShow)
+            beforeShow(window);
         window.show();
     }
     ~ConfirmedStart()
@@ -139,6 +143,7 @@ private slots:
     void unconfirmedStart();
     void statesAfterTheChecks_data();
     void statesAfterTheChecks();
+    void tickedOnceTested();
     void uncaughtErrorLeavesOnlySair();
     void readyScreenshot();
 };
@@ -343,6 +348,28 @@ void TestSetupChecks::statesAfterTheChecks()
     QCOMPARE(start.window.TransferSize, 0u);
     QVERIFY(QTest::qWaitForWindowActive(&start.window));
     QCOMPARE(start.window.focusWidget(), start.window.findChild<QPushButton *>("Button1"));
+}
+
+// A head-office entry is ticked once its test connection is closed again; a
+// branch entry while it is still open.
+void TestSetupChecks::tickedOnceTested()
+{
+    SampleInstallation sample;
+    build(sample, {"file|KespEmpr.exe", "file|loja/Sys_VestLoja.exe", "file|filial/Sys_Vest.exe",
+                   "company|1|{root}loja|Sys_VestLoja.exe|MATRIZ", "company|2|{root}filial|Sys_Vest.exe|FILIAL2",
+                   "db|MATRIZ", "db|FILIAL2"});
+    QStringList ticks;
+    ConfirmedStart start(1, [&ticks](Tfrmvanduupdate &window) {
+        for (QListWidget *list : {window.CheckListBox1, window.CheckListBox2}) {
+            QObject::connect(list, &QListWidget::itemChanged, [&ticks](QListWidgetItem *item) {
+                if (item->checkState() == Qt::Checked)
+                    ticks << item->text() + (aguarde->IBDatabase1.connected() ? " open" : " closed");
+            });
+        }
+    });
+
+    QCOMPARE(start.boxes, QStringList{});
+    QCOMPARE(ticks, (QStringList{"MATRIZ closed", "FILIAL2 open"}));
 }
 
 // A query error the checks do not catch: the default handler shows it and
