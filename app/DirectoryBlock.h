@@ -67,9 +67,9 @@ public:
     QString archiverCommandLine(const QString &programFilesFolder) const;
 
 private:
-    void listingPass(Run &run);
+    bool listingPass(Run &run);
     void fetchPass(Run &run);
-    void fetchEntry(Run &run, qsizetype position, const QString &name);
+    void fetchEntry(Run &run, qsizetype position, const QString &name, qint64 size);
     void replaceExecutable(Run &run);
 
     QString fetchName(const Run &run, qsizetype position) const;

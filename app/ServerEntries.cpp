@@ -29,7 +29,7 @@ bool isPlainFileName(const QString &name)
         return false;
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':'))
         return false;
-    return !name.contains(QChar(u'\0'));
+    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(u'\0'));
 }
 
 QDateTime serverDate(const platform::ftp::DirectoryListing &listing, qsizetype position, qsizetype firstEntry)

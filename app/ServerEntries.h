@@ -11,8 +11,9 @@
 // characters trimmed; a tab is no separator.
 QString LastWord(const QString &text);
 
-// A name that stays inside the working directory: no "/", "\", drive, "."
-// or "..". A server is not trusted to send only such names.
+// A name that stays inside the working directory and fits in a command: no
+// "/", "\", drive, ".", "..", line break or NUL. A server is not trusted to
+// send only such names.
 bool isPlainFileName(const QString &name);
 
 // The date of the entry at the position, 3 hours earlier when the listing

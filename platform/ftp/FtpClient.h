@@ -53,7 +53,8 @@ public:
     void changeDirUp();
 
     // LIST: rawLines gets the lines that are entries, directoryListing()
-    // the parsed entries at the same positions.
+    // the parsed entries at the same positions. A reply with lines but no
+    // entry raises ListingFormatError, the session still in step.
     void list(QStringList &rawLines);
     const DirectoryListing &directoryListing() const { return m_listing; }
 

@@ -12,4 +12,11 @@ public:
     using platform::Error::Error;
 };
 
+// A listing that holds lines, but none the parser reads as an entry.
+class ListingFormatError : public FtpError
+{
+public:
+    using FtpError::FtpError;
+};
+
 } // namespace platform::ftp

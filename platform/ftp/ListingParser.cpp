@@ -78,6 +78,13 @@ std::optional<FtpListItem> ListingParser::parse(const QString &line) const
     return parseDos(line);
 }
 
+bool ListingParser::isSummaryOrBlank(const QString &line)
+{
+    static const QRegularExpression summary(QStringLiteral(R"(^\s*(total\s+\d+\s*)?$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return summary.match(line).hasMatch();
+}
+
 std::optional<FtpListItem> ListingParser::parseUnix(const QString &line) const
 {
     const auto m = unixLine().match(line);

@@ -320,6 +320,8 @@ private slots:
     void fetchFailure_data();
     void fetchFailure();
     void brokenTransferKeepsTheOldCopy();
+    void shortTransferIsAFailedFetch();
+    void unreadableListingFails();
     void executableNotDeleted();
     void configFile_data();
     void configFile();
@@ -628,6 +630,15 @@ void TestUpdateRun::fetchFailure_data()
     QTest::newRow("name with a backslash")
         << QStringList{"--listing"} << listingLine("sub\\fora.dll", recent(15, 0)) << "sub\\fora.dll"
         << "notice: Nome de arquivo recusado: \"sub\\fora.dll\" não é um nome de arquivo simples.";
+    // Such a name cannot even be asked about: it would add a command of its own.
+    QTest::newRow("name with a carriage return")
+        << QStringList{"--listing"} << listingLine("um\rdois.dll", recent(15, 0)) << "um\rdois.dll"
+        << "notice: Nome de arquivo recusado: \"um\rdois.dll\" não é um nome de arquivo simples.";
+    QTest::newRow("name with a NUL")
+        << QStringList{"--listing"} << listingLine(QStringLiteral("um") + QChar(0) + "dois.dll", recent(15, 0))
+        << QStringLiteral("um") + QChar(0) + "dois.dll"
+        << QStringLiteral("notice: Nome de arquivo recusado: \"um") + QChar(0)
+               + "dois.dll\" não é um nome de arquivo simples.";
 }
 
 // A file that cannot be fetched: red, its message, the run goes on, nothing
@@ -686,6 +697,50 @@ void TestUpdateRun::brokenTransferKeepsTheOldCopy()
     QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
     QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!control<QPushButton>("Button1")->isEnabled());
+}
+
+// The server closes the data connection early and still reports success:
+// fewer bytes than SIZE gave is a failed fetch, and the old copy stays.
+void TestUpdateRun::shortTransferIsAFailedFetch()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--short-retr", "10"});
+    scene.serverFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
+    scene.serverFile("kespempresa", "lib.dll", "a complete library file", recent(15, 0));
+    const QDateTime localDate = recent(9, 0);
+    scene.workFile("KespEmpr.exe", "old company program", localDate);
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, (QStringList{"notice: Transferência incompleta de KespEmpr.exe: 10 de 25 bytes recebidos.",
+                                       "notice: Transferência incompleta de lib.dll: 10 de 23 bytes recebidos."}));
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(nodeState("TreeView1", "lib.dll"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(minute(modified(scene.workPath("KespEmpr.exe"))), minute(localDate));
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A listing whose lines are none of them an entry fails that directory:
+// nothing is listed or fetched, and the run ends as a failed one.
+void TestUpdateRun::unreadableListingFails()
+{
+    QTemporaryDir listingDir;
+    const QString listing = listingDir.filePath("listing");
+    writeFile(listing, "-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n");
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listing});
+    scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes,
+             QStringList{"notice: Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll"});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeTexts("TreeView1"), QStringList());
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
 }
 
 void TestUpdateRun::executableNotDeleted()

@@ -24,6 +24,8 @@ class tst_FtpScripted : public QObject
 private slots:
     void listings_data();
     void listings();
+    void unreadableListing_data();
+    void unreadableListing();
     void sizeOtherThan213_data();
     void sizeOtherThan213();
     void abortedAfterTransfer_data();
@@ -96,6 +98,37 @@ void tst_FtpScripted::listings()
     QCOMPARE(client.directoryListing().count(), names.size());
     for (int m = 0; m < names.size(); ++m)
         QCOMPARE(client.directoryListing().at(m).name, names.at(m));
+}
+
+void tst_FtpScripted::unreadableListing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ISO dates") << QByteArray("total 8\r\n-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n\r\n")
+                               << "Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll";
+    QTest::newRow("a total line and blank lines are no entries") << QByteArray("total 0\r\n\r\n  \r\n")
+                                                                 << "<no error>";
+}
+
+// Lines, but none of them an entry: a format the parser does not read is a
+// failed listing, not an empty directory. The session goes on.
+void tst_FtpScripted::unreadableListing()
+{
+    QFETCH(QByteArray, reply);
+    const QString listingFile = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(writeFile(listingFile, reply));
+    FtpServerProcess server({"--listing", listingFile});
+    START_SERVER(server);
+    FtpClient client;
+    configure(client, server);
+    client.connectToServer();
+
+    QStringList lines;
+    QTEST(errorOf<FtpError>([&] { client.list(lines); }), "error");
+    QCOMPARE(lines, QStringList());
+    QCOMPARE(client.directoryListing().count(), 0);
+    QVERIFY(client.connected());
+    QCOMPARE(client.size(QStringLiteral("no such file")), qint64(-1));
 }
 
 void tst_FtpScripted::sizeOtherThan213_data()
