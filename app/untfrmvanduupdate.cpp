@@ -25,6 +25,7 @@
 #include <QShowEvent>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 
 using namespace platform::vcl;
 
@@ -558,6 +559,7 @@ void Tfrmvanduupdate::RunUpdate()
         ftpupdate->setPort(server.port);
         ftpupdate->setPassive(server.passive);
         ftpupdate->setUsername(settings.ftpUser());
+        ftpupdate->setIdleTimeoutMs(std::min(settings.ftpIdleTimeout(), INT_MAX / 1000) * 1000);
         ftpupdate->setPassword(Unscramble(ftpPassword()));
         if (!connectFtp())
             return;

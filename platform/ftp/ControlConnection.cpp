@@ -53,8 +53,8 @@ void ControlConnection::send(const QString &command)
         throw FtpError(QStringLiteral("Not connected."));
     m_socket.write(command.toUtf8() + "\r\n");
     while (m_socket.bytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(-1))
-            fail(m_socket.errorString());
+        if (!m_socket.waitForBytesWritten(m_idleTimeoutMs))
+            fail(socketFailure(m_socket));
     }
 }
 
@@ -107,11 +107,11 @@ QString ControlConnection::readLine()
         }
         if (m_buffer.size() > MaxLineLength + 1)
             break;
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(-1)
+        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(m_idleTimeoutMs)
             && m_socket.bytesAvailable() == 0) {
             fail(m_socket.error() == QAbstractSocket::RemoteHostClosedError
                      ? QStringLiteral("Connection closed gracefully.")
-                     : m_socket.errorString());
+                     : socketFailure(m_socket));
         }
         m_buffer.append(m_socket.read(MaxLineLength));
     }

@@ -44,9 +44,16 @@ FtpClient::FtpClient(QObject *parent)
     : QObject(parent)
     , m_control(std::make_unique<ControlConnection>())
 {
+    m_control->setIdleTimeoutMs(m_idleTimeoutMs);
 }
 
 FtpClient::~FtpClient() = default;
+
+void FtpClient::setIdleTimeoutMs(int ms)
+{
+    m_idleTimeoutMs = ms;
+    m_control->setIdleTimeoutMs(ms);
+}
 
 void FtpClient::report(Status status, const QString &argument)
 {
@@ -246,7 +253,7 @@ void FtpClient::get(const QString &remoteName, const QString &localPath)
 
 void FtpClient::transfer(const QString &text, const Sink &sink)
 {
-    DataChannel data;
+    DataChannel data(m_idleTimeoutMs);
     openDataChannel(data, text);
 
     const Watch w = watch();

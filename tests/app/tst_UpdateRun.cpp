@@ -147,11 +147,11 @@ public:
         m_remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"), {scrambled(FtpServerProcess::password())});
 
         const auto &server = fixtures::MariaDbServer::instance();
-        m_installation.writeSettings("[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8()
-                                     + "\n[Remote]\nMySQLUser=0" + server.user().toUtf8() + "\nMySQLPassword=0"
-                                     + server.password().toUtf8() + "\n[Local]\nUser="
-                                     + fixtures::TempFirebirdDatabase::user().toUtf8()
-                                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n");
+        m_settings = "[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8() + "\n[Remote]\nMySQLUser=0"
+                     + server.user().toUtf8() + "\nMySQLPassword=0" + server.password().toUtf8() + "\n[Local]\nUser="
+                     + fixtures::TempFirebirdDatabase::user().toUtf8()
+                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n";
+        m_installation.writeSettings(m_settings);
         QByteArray aliases = "[Check]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
         aliases += "[BASEM]\nSERVER NAME=" + m_headOffice.path().toUtf8() + "\n";
         aliases += "[BASEF]\nSERVER NAME=" + m_branch.path().toUtf8() + "\n";
@@ -235,6 +235,11 @@ public:
         writeFile(workPath(name), contents, date);
     }
     void writeConfig(const QByteArray &contents) const { writeFile(workPath(QStringLiteral("atualiza.cfg")), contents); }
+    // Every wait of the FTP client ends after this many seconds without a byte.
+    void setIdleTimeout(int seconds)
+    {
+        m_installation.writeSettings(m_settings + "[FTP]\nIdleTimeout=" + QByteArray::number(seconds) + "\n");
+    }
 
     // A confirmed start: the show handler runs the set-up checks.
     void start()
@@ -269,6 +274,7 @@ public:
 
 private:
     TestInstallation m_installation;
+    QByteArray m_settings;
     fixtures::MariaDbDatabase m_remote{QStringLiteral("vu_run")};
     fixtures::TempFirebirdDatabase m_headOffice;
     fixtures::TempFirebirdDatabase m_branch;
@@ -322,6 +328,7 @@ private slots:
     void brokenTransferKeepsTheOldCopy();
     void shortTransferIsAFailedFetch();
     void unreadableListingFails();
+    void stalledTransferTimesOut();
     void executableNotDeleted();
     void configFile_data();
     void configFile();
@@ -743,6 +750,25 @@ void TestUpdateRun::unreadableListingFails()
     QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
 }
 
+// The server stops sending in the middle of a file: once the idle time-out
+// has passed the fetch fails, the old copy stays, and the run goes on.
+void TestUpdateRun::stalledTransferTimesOut()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--stall-retr-after", "65536"});
+    scene.setIdleTimeout(1);
+    scene.serverFile("kespempresa", "KespEmpr.exe", QByteArray(1024 * 1024, 'n'), recent(15, 0));
+    scene.workFile("KespEmpr.exe", "old company program");
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList{"notice: Read timed out."});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 void TestUpdateRun::executableNotDeleted()
 {
     UpdateScene scene;
@@ -921,6 +947,7 @@ void TestUpdateRun::connectionFailureEndsTheProcess_data()
     QTest::newRow("nothing listens") << "port";
     QTest::newRow("login refused") << "password";
     QTest::newRow("no atualiza.cfg: the installation's server on port 21") << "default";
+    QTest::newRow("the server never greets: the idle time-out") << "silent";
 }
 
 // After the message the process ends with exit code 2, and nothing else is
@@ -929,7 +956,10 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
 {
     QFETCH(QString, failure);
 
-    UpdateScene scene;
+    const bool silent = failure == "silent";
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, silent ? QStringList{"--greeting", "silent"} : QStringList());
+    if (silent)
+        scene.setIdleTimeout(1);
     int port = scene.ftp().port();
     if (failure == "port") {
         QTcpServer probe;

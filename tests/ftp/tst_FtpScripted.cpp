@@ -33,6 +33,8 @@ private slots:
     void connectionDroppedDuringFetch();
     void greetingWithoutEnd_data();
     void greetingWithoutEnd();
+    void idleTimeout_data();
+    void idleTimeout();
     void dataChannel_data();
     void dataChannel();
 
@@ -216,6 +218,47 @@ void tst_FtpScripted::greetingWithoutEnd()
     QTEST(errorOf<FtpError>([&] { client.connectToServer(); }), "error");
     QVERIFY(!client.connected());
     QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
+}
+
+void tst_FtpScripted::idleTimeout_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("fetch");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("no greeting") << QStringList{"--greeting", "silent"} << false
+                                 << QStringList{"Connecting", "Connected", "Disconnecting", "Disconnected"};
+    QTest::newRow("fetch stalls halfway") << QStringList{"--stall-retr-after", "65536"} << true
+                                          << QStringList{"Transfer", "begin", "work", "end"};
+}
+
+// A server that stops answering: the wait ends after the idle time-out and
+// the operation raises like a network failure.
+void tst_FtpScripted::idleTimeout()
+{
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, fetch);
+    FtpServerProcess server(serverOptions);
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(1024 * 1024)));
+    QTemporaryDir local;
+    FtpClient client;
+    EventLog log(client);
+    configure(client, server);
+    client.setIdleTimeoutMs(1000);
+
+    const QString readTimedOut = QStringLiteral("Read timed out.");
+    if (!fetch) {
+        QCOMPARE(errorOf<FtpError>([&] { client.connectToServer(); }), readTimedOut);
+        QVERIFY(!client.connected());
+    } else {
+        connectWithCleanLog(client, log, server);
+        QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); }),
+                 readTimedOut);
+        // The server still answers on the control connection: the session goes on.
+        QVERIFY(client.connected());
+        QCOMPARE(client.size(QStringLiteral("f.bin")), qint64(1024 * 1024));
+    }
+    QTEST(log.sequence(), "events");
 }
 
 void tst_FtpScripted::dataChannel_data()
