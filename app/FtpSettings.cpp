@@ -1,5 +1,6 @@
 #include "FtpSettings.h"
 
+#include "AnsiText.h"
 #include "Error.h"
 #include "Files.h"
 
@@ -15,7 +16,7 @@ QString nextLine(QFile &file)
 {
     if (file.atEnd())
         return {};
-    QString line = QString::fromLatin1(file.readLine());
+    QString line = platform::fromAnsi(file.readLine());
     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
         line.chop(1);
     return line;

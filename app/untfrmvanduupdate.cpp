@@ -1,5 +1,6 @@
 #include "untfrmvanduupdate.h"
 
+#include "AnsiText.h"
 #include "Application.h"
 #include "Dialogs.h"
 #include "Error.h"
@@ -92,7 +93,7 @@ QString firstLineOf(const QString &fileName)
     QByteArray line = file.readLine();
     const auto end = std::find_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
     line.truncate(end - line.begin());
-    return QString::fromLatin1(line);
+    return platform::fromAnsi(line);
 }
 
 bool archiverUnder(const QString &directory)
@@ -137,7 +138,7 @@ RegistryValue ReadRegistryValue(platform::RegistryRoot root, const QString &keyP
             throwCantRead();
         return qFromLittleEndian<std::int32_t>(data->bytes.constData());
     case platform::RegBinary:
-        return QString::fromLatin1(data->bytes);
+        return platform::fromAnsi(data->bytes);
     default:
         throwCantRead();
     }

@@ -2,6 +2,8 @@
 
 #include "FtpError.h"
 
+#include "AnsiText.h"
+
 namespace platform::ftp {
 
 namespace {
@@ -51,7 +53,7 @@ void ControlConnection::send(const QString &command)
         throw FtpError(QStringLiteral("Invalid character in FTP command."));
     if (!isOpen())
         throw FtpError(QStringLiteral("Not connected."));
-    m_socket.write(command.toUtf8() + "\r\n");
+    m_socket.write(toAnsi(command) + "\r\n");
     while (m_socket.bytesToWrite() > 0) {
         if (!m_socket.waitForBytesWritten(m_idleTimeoutMs))
             fail(socketFailure(m_socket));
@@ -103,7 +105,7 @@ QString ControlConnection::readLine()
                 line.chop(1);
             if (line.size() > MaxLineLength)
                 break;
-            return QString::fromUtf8(line);
+            return fromAnsi(line);
         }
         if (m_buffer.size() > MaxLineLength + 1)
             break;

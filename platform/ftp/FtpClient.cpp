@@ -4,6 +4,8 @@
 #include "DataChannel.h"
 #include "FtpError.h"
 
+#include "AnsiText.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostInfo>
@@ -30,7 +32,7 @@ QString statusText(Status status, const QString &argument)
 
 QStringList splitLines(const QByteArray &data)
 {
-    QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+    QStringList lines = fromAnsi(data).split(QLatin1Char('\n'));
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

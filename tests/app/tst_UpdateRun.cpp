@@ -2,6 +2,7 @@
 #include "FtpServerProcess.h"
 #include "MariaDbDatabase.h"
 #include "MariaDbServer.h"
+#include "RawNameFile.h"
 #include "TempFirebirdDatabase.h"
 #include "TestInstallation.h"
 #include "Unit1.h"
@@ -322,6 +323,8 @@ private slots:
     void namesNeverFetched();
     void namesWithBlanks_data();
     void namesWithBlanks();
+    void eightBitNames_data();
+    void eightBitNames();
     void emptyDirectory();
     void fetchFailure_data();
     void fetchFailure();
@@ -602,6 +605,35 @@ void TestUpdateRun::namesWithBlanks()
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(readFile(scene.workPath("Nota Fiscal.xml")), wholeName);
     QCOMPARE(readFile(scene.workPath("Fiscal.xml")), lastWord);
+}
+
+void TestUpdateRun::eightBitNames_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::newRow("kespempresa: the parsed name") << "kespempresa" << QByteArray("TreeView1");
+    QTest::newRow("filiais: the last word of the line") << "filiais" << QByteArray("TreeView3");
+}
+
+// The server lists names as Windows-1252 bytes, which are no UTF-8: the name
+// is shown as its text and fetched under the bytes the server listed.
+void TestUpdateRun::eightBitNames()
+{
+    QFETCH(QString, dir);
+    QFETCH(QByteArray, tree);
+
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, {"--raw-names"});
+    const QDateTime changed = recent(15, 0);
+    QVERIFY(writeRawNamedFile(scene.serverPath(dir, {}), "Relat\xF3rio\x80.rpt", "server report", changed));
+    scene.start();
+    scene.pressUpdate();
+
+    const QString name = QStringLiteral("Relatório€.rpt");
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState(tree.constData(), name), 1);
+    QCOMPARE(readFile(scene.workPath(name)), QByteArray("server report"));
+    QCOMPARE(minute(modified(scene.workPath(name))), minute(changed));
 }
 
 void TestUpdateRun::emptyDirectory()

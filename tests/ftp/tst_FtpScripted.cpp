@@ -5,6 +5,7 @@
 #include "FtpClient.h"
 #include "FtpError.h"
 #include "FtpServerProcess.h"
+#include "RawNameFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ private slots:
     void connectionDroppedDuringFetch();
     void greetingWithoutEnd_data();
     void greetingWithoutEnd();
+    void eightBitNames();
     void idleTimeout_data();
     void idleTimeout();
     void dataChannel_data();
@@ -218,6 +220,31 @@ void tst_FtpScripted::greetingWithoutEnd()
     QTEST(errorOf<FtpError>([&] { client.connectToServer(); }), "error");
     QVERIFY(!client.connected());
     QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
+}
+
+// A server whose names are Windows-1252 bytes: a listed name reads as its
+// text, and SIZE and RETR send it back as the very bytes listed.
+void tst_FtpScripted::eightBitNames()
+{
+    FtpServerProcess server({"--raw-names"});
+    START_SERVER(server);
+    const QByteArray content = pattern(3000);
+    QVERIFY(writeRawNamedFile(server.root(), "Relat\xF3rio \x93" "final\x94.rpt", content,
+                              QDateTime(QDate(2020, 5, 4), QTime(10, 0))));
+    QTemporaryDir local;
+    FtpClient client;
+    configure(client, server);
+    client.connectToServer();
+
+    QStringList lines;
+    client.list(lines);
+    const QString name = QStringLiteral("Relatório “final”.rpt");
+    QCOMPARE(client.directoryListing().count(), 1);
+    QCOMPARE(client.directoryListing().at(0).name, name);
+    QVERIFY2(lines.at(0).endsWith(u' ' + name), qPrintable(lines.at(0)));
+    QCOMPARE(client.size(name), qint64(content.size()));
+    client.get(name, local.filePath("r"));
+    QCOMPARE(readFile(local.filePath("r")), content);
 }
 
 void tst_FtpScripted::idleTimeout_data()
