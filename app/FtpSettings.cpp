@@ -3,9 +3,9 @@
 #include "AnsiText.h"
 #include "Error.h"
 #include "Files.h"
+#include "Strings.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -24,12 +24,10 @@ QString nextLine(QFile &file)
 
 int wholeNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    const int value = number.match(text).hasMatch() ? text.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<std::int32_t> value = platform::toWholeNumber(text);
+    if (!value)
         throw platform::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
-    return value;
+    return *value;
 }
 
 } // namespace

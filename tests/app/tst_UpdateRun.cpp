@@ -826,7 +826,7 @@ void TestUpdateRun::executableNotDeleted()
 
 void TestUpdateRun::configFile_data()
 {
-    QTest::addColumn<QString>("lines"); // %1: the server's port
+    QTest::addColumn<QString>("lines"); // %1: the server's port, %2: in hexadecimal
     QTest::addColumn<bool>("passive");
     QTest::addColumn<QString>("error");
 
@@ -837,6 +837,10 @@ void TestUpdateRun::configFile_data()
     QTest::newRow("two lines: passive") << "127.0.0.1\n%1" << true << "";
     QTest::newRow("one line: conversion error") << "127.0.0.1\n" << true << "plain: '' não é um valor inteiro válido";
     QTest::newRow("port not a number") << "127.0.0.1\n21a\n" << true << "plain: '21a' não é um valor inteiro válido";
+    // The port line is read as the platform reads a whole number.
+    QTest::newRow("port after blanks") << "127.0.0.1\n   %1\n" << true << "";
+    QTest::newRow("port in $ hexadecimal") << "127.0.0.1\n$%2\n" << true << "";
+    QTest::newRow("port in 0x hexadecimal") << "127.0.0.1\n0x%2\n" << true << "";
 }
 
 void TestUpdateRun::configFile()
@@ -848,7 +852,8 @@ void TestUpdateRun::configFile()
     UpdateScene scene;
     scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
     const QString port = QString::number(scene.ftp().port());
-    scene.writeConfig(QString(lines).replace("%1", port).toUtf8());
+    const QString hexPort = QString::number(scene.ftp().port(), 16);
+    scene.writeConfig(QString(lines).replace("%1", port).replace("%2", hexPort).toUtf8());
     scene.start();
     scene.pressUpdate();
 
