@@ -1,6 +1,7 @@
 #include "ServerEntries.h"
 
 #include "Files.h"
+#include "LocalTime.h"
 #include "Strings.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool isPlainFileName(const QString &name)
 QDateTime serverDate(const platform::ftp::DirectoryListing &listing, qsizetype position, qsizetype firstEntry)
 {
     const QDateTime date = listing.at(position).modified;
-    return firstEntry != 0 ? date.addSecs(-ServerClockShiftSecs) : date;
+    return firstEntry != 0 ? platform::addWallClockSecs(date, -ServerClockShiftSecs) : date;
 }
 
 bool entryNeedsUpdate(const platform::ftp::DirectoryListing &listing, const QString &name, qsizetype position,

@@ -16,8 +16,8 @@ QString LastWord(const QString &text);
 // send only such names.
 bool isPlainFileName(const QString &name);
 
-// The date of the entry at the position, 3 hours earlier when the listing
-// begins with "." or ".." (the first entry is not at position 0).
+// The date of the entry at the position, 3 hours earlier on the clock when
+// the listing begins with "." or ".." (the first entry is not at position 0).
 QDateTime serverDate(const platform::ftp::DirectoryListing &listing, qsizetype position, qsizetype firstEntry);
 
 // Whether the local copy of the entry at the position differs from the

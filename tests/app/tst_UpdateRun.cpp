@@ -3,6 +3,7 @@
 #include "MariaDbDatabase.h"
 #include "MariaDbServer.h"
 #include "RawNameFile.h"
+#include "ScopedTimeZone.h"
 #include "TempFirebirdDatabase.h"
 #include "TestInstallation.h"
 #include "Unit1.h"
@@ -319,6 +320,8 @@ private slots:
     void datesToTheMinute();
     void threeHourShift_data();
     void threeHourShift();
+    void wallClockShift_data();
+    void wallClockShift();
     void namesNeverFetched_data();
     void namesNeverFetched();
     void namesWithBlanks_data();
@@ -545,6 +548,45 @@ void TestUpdateRun::threeHourShift()
     QCOMPARE(nodeTexts("TreeView1"), QStringList{QString::fromUtf8(listingLine("prog.dll", recent(15, 0))).trimmed()});
     QCOMPARE(readFile(scene.workPath("prog.dll")), fetched ? QByteArray("server") : QByteArray("local"));
     QCOMPARE(minute(modified(scene.workPath("prog.dll"))), minute(dated));
+}
+
+void TestUpdateRun::wallClockShift_data()
+{
+    QTest::addColumn<QByteArray>("listing"); // MS-DOS lines, dated in central European time
+    QTest::addColumn<QString>("dated");
+
+    const QByteArray dots = "03-29-20  09:00AM       <DIR>          .\r\n"
+                            "03-29-20  09:00AM       <DIR>          ..\r\n";
+    QTest::newRow("dots: clocks sprang forward within the three hours")
+        << dots + "03-29-20  04:30AM                    6 prog.dll\r\n" << "29/03/2020 01:30";
+    QTest::newRow("dots: clocks fell back within the three hours")
+        << dots + "10-25-20  04:30AM                    6 prog.dll\r\n" << "25/10/2020 01:30";
+    QTest::newRow("dots: three hours earlier falls in the skipped hour")
+        << dots + "03-29-20  05:30AM                    6 prog.dll\r\n" << "29/03/2020 03:30";
+    QTest::newRow("no dots: a listed time in the skipped hour")
+        << QByteArray("03-29-20  02:30AM                    6 prog.dll\r\n") << "29/03/2020 03:30";
+}
+
+// Three hours earlier on the clock, not 10,800 seconds: a daylight-saving
+// change moves nothing, and a time the clocks skipped is not lost.
+void TestUpdateRun::wallClockShift()
+{
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, dated);
+
+    const ScopedTimeZone zone(CentralEuropeanTime);
+    QTemporaryDir listingDir;
+    writeFile(listingDir.filePath("listing"), listing);
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listingDir.filePath("listing")});
+    scene.serverFile("kespempresa", "prog.dll", "server", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState("TreeView1", "prog.dll"), 1);
+    QCOMPARE(readFile(scene.workPath("prog.dll")), QByteArray("server"));
+    QCOMPARE(minute(modified(scene.workPath("prog.dll"))), dated);
 }
 
 void TestUpdateRun::namesNeverFetched_data()
