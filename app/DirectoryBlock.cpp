@@ -25,6 +25,9 @@ const QString MarkedSuffix = QStringLiteral(" - Será");
 constexpr platform::vcl::TColor MarkedColor{0x008000};
 constexpr int DeleteWaits = 5;
 constexpr int DeleteWaitMs = 1000;
+// A fetch in progress: QTemporaryFile puts six characters for the X's.
+const QString PartTemplate = QStringLiteral(".vanduupdate-XXXXXX.part");
+const QString PartMask = QStringLiteral(".vanduupdate-??????.part");
 
 // The directory part of a path with its closing separator; empty when the
 // path has none.
@@ -49,7 +52,7 @@ void fetchInPlace(platform::ftp::FtpClient &ftp, const QString &name, qint64 siz
     if (!isPlainFileName(name))
         throw platform::Error(QStringLiteral("Nome de arquivo recusado: \"%1\" não é um nome de arquivo simples.").arg(name));
     const QString target = platform::files::resolve(QStringLiteral(".\\") + name);
-    QTemporaryFile part(QDir::current().filePath(QStringLiteral(".vanduupdate-XXXXXX.part")));
+    QTemporaryFile part(QDir::current().filePath(PartTemplate));
     if (!part.open())
         throw platform::Error(QStringLiteral("Não foi possível criar arquivo temporário: %1").arg(part.errorString()));
     part.close();
@@ -78,6 +81,12 @@ DirectoryBlock::DirectoryBlock(Program program, const Controls &controls)
     : m_program(program)
     , m_controls(controls)
 {
+}
+
+void DirectoryBlock::removeLeftoverFetches()
+{
+    for (const QString &name : platform::files::find(PartMask))
+        platform::files::deleteFile(name);
 }
 
 QString DirectoryBlock::serverDirectory() const

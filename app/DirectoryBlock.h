@@ -58,6 +58,10 @@ public:
 
     DirectoryBlock(Program program, const Controls &controls);
 
+    // Removes the temporary files of fetches that a killed run left in the
+    // working directory.
+    static void removeLeftoverFetches();
+
     QString serverDirectory() const;
     // The set-up checks gave the program's label exactly $008000.
     bool marked() const;

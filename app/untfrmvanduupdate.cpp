@@ -552,6 +552,7 @@ void Tfrmvanduupdate::RunUpdate()
     lblstatus->setText(QStringLiteral(" "));
     for (QTreeWidget *tree : {TreeView1, TreeView2, TreeView3})
         tree->clear();
+    DirectoryBlock::removeLeftoverFetches();
     DirectoryBlock::Run run{*ftpupdate, TransferSize, ProgramFilesFolder, [this] { return runAbandoned(); }, false, {}};
     try {
         const platform::Settings settings = platform::Settings::current();

@@ -335,6 +335,7 @@ private slots:
     void shortTransferIsAFailedFetch();
     void unreadableListingFails();
     void stalledTransferTimesOut();
+    void leftoverTemporaryFileRemoved();
     void executableNotDeleted();
     void configFile_data();
     void configFile();
@@ -841,6 +842,22 @@ void TestUpdateRun::stalledTransferTimesOut()
     QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
     QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
     QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A run killed in the middle of a fetch leaves its temporary file behind;
+// the next run removes it, and no other file.
+void TestUpdateRun::leftoverTemporaryFileRemoved()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores);
+    scene.workFile(".vanduupdate-Ab3xYz.part", "half a program");
+    scene.workFile(".vanduupdate-notes.txt", "not ours");
+    scene.workFile("relatorio.part", "not ours either");
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*", "*.part"}, QDir::Files | QDir::Hidden),
+             (QStringList{".vanduupdate-notes.txt", "relatorio.part"}));
 }
 
 void TestUpdateRun::executableNotDeleted()
