@@ -38,7 +38,7 @@ std::optional<std::int32_t> toWholeNumber(const QString &text)
     if (i < text.size() && (negative || text.at(i) == u'+'))
         ++i;
     int base = 10;
-    if (QStringView(text).mid(i, 1) == u"$") {
+    if (i < text.size() && (text.at(i) == u'$' || text.at(i) == u'x' || text.at(i) == u'X')) {
         base = 16;
         i += 1;
     } else if (QStringView(text).mid(i, 2).compare(u"0x", Qt::CaseInsensitive) == 0) {

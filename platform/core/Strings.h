@@ -12,7 +12,7 @@ QString trimControls(const QString &text);
 
 // A text read as a 32-bit whole number the way the platform's StrToInt reads
 // it: blanks before it, an optional sign, then decimal digits, or hexadecimal
-// ones after "$" or "0x"; nothing may follow. Hexadecimal takes all 32 bits
+// ones after "$", "x" or "0x"; nothing may follow. Hexadecimal takes all 32 bits
 // ("$FFFFFFFF" is -1), decimal must fit. Nothing when the text is no number.
 std::optional<std::int32_t> toWholeNumber(const QString &text);
 

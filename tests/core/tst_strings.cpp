@@ -29,6 +29,7 @@ void TestStrings::toWholeNumber_data()
     QTest::newRow("dollar hexadecimal") << "$15" << V(21);
     QTest::newRow("0x hexadecimal, either case") << "0xfF" << V(255);
     QTest::newRow("0X hexadecimal") << "0X15" << V(21);
+    QTest::newRow("x hexadecimal") << "x15" << V(21);
     QTest::newRow("sign before hexadecimal") << "-$10" << V(-16);
     QTest::newRow("largest") << "2147483647" << V(2147483647);
     QTest::newRow("smallest") << "-2147483648" << V(std::numeric_limits<std::int32_t>::min());
