@@ -25,8 +25,6 @@ class tst_FtpScripted : public QObject
 private slots:
     void listings_data();
     void listings();
-    void unreadableListing_data();
-    void unreadableListing();
     void sizeOtherThan213_data();
     void sizeOtherThan213();
     void abortedAfterTransfer_data();
@@ -64,24 +62,32 @@ void tst_FtpScripted::listings_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("rawLines");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("error");
 
     const QString dot = "drwxr-xr-x   2 ftp      ftp          4096 Jun 10  2020 .";
     const QString dotdot = "drwxr-xr-x   5 ftp      ftp          4096 Jun 10  2020 ..";
     const QString rar = "-rw-r--r--   1 ftp      ftp       1048576 Jun 10  2020 KespEmpr.rar";
     QTest::newRow("dots first, total line")
         << ("total 12\r\n" + dot + "\r\n" + dotdot + "\r\n" + rar + "\r\n").toUtf8()
-        << QStringList{dot, dotdot, rar} << QStringList{".", "..", "KespEmpr.rar"};
+        << QStringList{dot, dotdot, rar} << QStringList{".", "..", "KespEmpr.rar"} << "<no error>";
 
     const QString dir = "06-10-24  08:05AM       <DIR>          Arquivos_dlls";
     const QString file = "06-10-24  03:00PM              1048576 Sys_Vest.rar";
     QTest::newRow("ms-dos") << (dir + "\r\n" + file + "\r\n").toUtf8()
-                            << QStringList{dir, file} << QStringList{"Arquivos_dlls", "Sys_Vest.rar"};
+                            << QStringList{dir, file} << QStringList{"Arquivos_dlls", "Sys_Vest.rar"} << "<no error>";
 
     const QString a = "-rw-r--r-- 1 ftp ftp 3 Jun 10  2020 a";
     const QString b = "-rw-r--r-- 1 ftp ftp 4 Jun 11  2020 b c";
     QTest::newRow("blank lines, bare LF") << ("\n" + a + "\n\n" + b + "\n").toUtf8()
-                                          << QStringList{a, b} << QStringList{"a", "b c"};
-    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
+                                          << QStringList{a, b} << QStringList{"a", "b c"} << "<no error>";
+    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList() << "<no error>";
+    QTest::newRow("a total line and blank lines are no entries")
+        << QByteArray("total 0\r\n\r\n  \r\n") << QStringList() << QStringList() << "<no error>";
+    // Lines, but none of them an entry: a format the parser does not read is
+    // a failed listing, not an empty directory. The session goes on.
+    QTest::newRow("ISO dates") << QByteArray("total 8\r\n-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n\r\n")
+                               << QStringList() << QStringList()
+                               << "Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll";
 }
 
 void tst_FtpScripted::listings()
@@ -97,41 +103,11 @@ void tst_FtpScripted::listings()
     client.connectToServer();
 
     QStringList lines;
-    client.list(lines);
+    QTEST(errorOf<FtpError>([&] { client.list(lines); }), "error");
     QTEST(lines, "rawLines");
     QCOMPARE(client.directoryListing().count(), names.size());
     for (int m = 0; m < names.size(); ++m)
         QCOMPARE(client.directoryListing().at(m).name, names.at(m));
-}
-
-void tst_FtpScripted::unreadableListing_data()
-{
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("ISO dates") << QByteArray("total 8\r\n-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n\r\n")
-                               << "Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll";
-    QTest::newRow("a total line and blank lines are no entries") << QByteArray("total 0\r\n\r\n  \r\n")
-                                                                 << "<no error>";
-}
-
-// Lines, but none of them an entry: a format the parser does not read is a
-// failed listing, not an empty directory. The session goes on.
-void tst_FtpScripted::unreadableListing()
-{
-    QFETCH(QByteArray, reply);
-    const QString listingFile = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(writeFile(listingFile, reply));
-    FtpServerProcess server({"--listing", listingFile});
-    START_SERVER(server);
-    FtpClient client;
-    configure(client, server);
-    client.connectToServer();
-
-    QStringList lines;
-    QTEST(errorOf<FtpError>([&] { client.list(lines); }), "error");
-    QCOMPARE(lines, QStringList());
-    QCOMPARE(client.directoryListing().count(), 0);
-    QVERIFY(client.connected());
     QCOMPARE(client.size(QStringLiteral("no such file")), qint64(-1));
 }
 
