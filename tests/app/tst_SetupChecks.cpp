@@ -231,6 +231,12 @@ void TestSetupChecks::installations_data()
                        "db|LOJA1"}
         << QStringList{} << QStringList{} << QStringList{"LOJA1 x"}
         << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << false;
+    // The file is 8-bit text in Windows-1252: 0x80 is the euro sign.
+    QTest::newRow("single store, alias in Windows-1252")
+        << QStringList{"noCompanyGroup", "file|Sys_Vest.exe",
+                       "file|Sys_Vest.INI|" + QString::fromLatin1(storeIni("LOJA\x80")), "db|LOJA€"}
+        << QStringList{} << QStringList{} << QStringList{"LOJA€ x"}
+        << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << false;
     QTest::newRow("single store, first line shorter than 15 characters")
         << QStringList{"noCompanyGroup", "file|Sys_Vest.exe", "file|Sys_Vest.INI|LOJA1\r\n", "db|LOJA1"}
         << QStringList{"Alias  do BDE não encontrado."} << QStringList{} << QStringList{" -"}

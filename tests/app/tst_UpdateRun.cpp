@@ -2,6 +2,8 @@
 #include "FtpServerProcess.h"
 #include "MariaDbDatabase.h"
 #include "MariaDbServer.h"
+#include "RawNameFile.h"
+#include "ScopedTimeZone.h"
 #include "TempFirebirdDatabase.h"
 #include "TestInstallation.h"
 #include "Unit1.h"
@@ -147,11 +149,11 @@ public:
         m_remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"), {scrambled(FtpServerProcess::password())});
 
         const auto &server = fixtures::MariaDbServer::instance();
-        m_installation.writeSettings("[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8()
-                                     + "\n[Remote]\nMySQLUser=0" + server.user().toUtf8() + "\nMySQLPassword=0"
-                                     + server.password().toUtf8() + "\n[Local]\nUser="
-                                     + fixtures::TempFirebirdDatabase::user().toUtf8()
-                                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n");
+        m_settings = "[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8() + "\n[Remote]\nMySQLUser=0"
+                     + server.user().toUtf8() + "\nMySQLPassword=0" + server.password().toUtf8() + "\n[Local]\nUser="
+                     + fixtures::TempFirebirdDatabase::user().toUtf8()
+                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n";
+        m_installation.writeSettings(m_settings);
         QByteArray aliases = "[Check]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
         aliases += "[BASEM]\nSERVER NAME=" + m_headOffice.path().toUtf8() + "\n";
         aliases += "[BASEF]\nSERVER NAME=" + m_branch.path().toUtf8() + "\n";
@@ -235,6 +237,11 @@ public:
         writeFile(workPath(name), contents, date);
     }
     void writeConfig(const QByteArray &contents) const { writeFile(workPath(QStringLiteral("atualiza.cfg")), contents); }
+    // Every wait of the FTP client ends after this many seconds without a byte.
+    void setIdleTimeout(int seconds)
+    {
+        m_installation.writeSettings(m_settings + "[FTP]\nIdleTimeout=" + QByteArray::number(seconds) + "\n");
+    }
 
     // A confirmed start: the show handler runs the set-up checks.
     void start()
@@ -269,6 +276,7 @@ public:
 
 private:
     TestInstallation m_installation;
+    QByteArray m_settings;
     fixtures::MariaDbDatabase m_remote{QStringLiteral("vu_run")};
     fixtures::TempFirebirdDatabase m_headOffice;
     fixtures::TempFirebirdDatabase m_branch;
@@ -312,14 +320,22 @@ private slots:
     void datesToTheMinute();
     void threeHourShift_data();
     void threeHourShift();
+    void wallClockShift_data();
+    void wallClockShift();
     void namesNeverFetched_data();
     void namesNeverFetched();
     void namesWithBlanks_data();
     void namesWithBlanks();
+    void eightBitNames_data();
+    void eightBitNames();
     void emptyDirectory();
     void fetchFailure_data();
     void fetchFailure();
     void brokenTransferKeepsTheOldCopy();
+    void shortTransferIsAFailedFetch();
+    void unreadableListingFails();
+    void stalledTransferTimesOut();
+    void leftoverTemporaryFileRemoved();
     void executableNotDeleted();
     void configFile_data();
     void configFile();
@@ -535,6 +551,45 @@ void TestUpdateRun::threeHourShift()
     QCOMPARE(minute(modified(scene.workPath("prog.dll"))), minute(dated));
 }
 
+void TestUpdateRun::wallClockShift_data()
+{
+    QTest::addColumn<QByteArray>("listing"); // MS-DOS lines, dated in central European time
+    QTest::addColumn<QString>("dated");
+
+    const QByteArray dots = "03-29-20  09:00AM       <DIR>          .\r\n"
+                            "03-29-20  09:00AM       <DIR>          ..\r\n";
+    QTest::newRow("dots: clocks sprang forward within the three hours")
+        << dots + "03-29-20  04:30AM                    6 prog.dll\r\n" << "29/03/2020 01:30";
+    QTest::newRow("dots: clocks fell back within the three hours")
+        << dots + "10-25-20  04:30AM                    6 prog.dll\r\n" << "25/10/2020 01:30";
+    QTest::newRow("dots: three hours earlier falls in the skipped hour")
+        << dots + "03-29-20  05:30AM                    6 prog.dll\r\n" << "29/03/2020 03:30";
+    QTest::newRow("no dots: a listed time in the skipped hour")
+        << QByteArray("03-29-20  02:30AM                    6 prog.dll\r\n") << "29/03/2020 03:30";
+}
+
+// Three hours earlier on the clock, not 10,800 seconds: a daylight-saving
+// change moves nothing, and a time the clocks skipped is not lost.
+void TestUpdateRun::wallClockShift()
+{
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, dated);
+
+    const ScopedTimeZone zone(CentralEuropeanTime);
+    QTemporaryDir listingDir;
+    writeFile(listingDir.filePath("listing"), listing);
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listingDir.filePath("listing")});
+    scene.serverFile("kespempresa", "prog.dll", "server", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState("TreeView1", "prog.dll"), 1);
+    QCOMPARE(readFile(scene.workPath("prog.dll")), QByteArray("server"));
+    QCOMPARE(minute(modified(scene.workPath("prog.dll"))), dated);
+}
+
 void TestUpdateRun::namesNeverFetched_data()
 {
     QTest::addColumn<QString>("dir");
@@ -595,6 +650,35 @@ void TestUpdateRun::namesWithBlanks()
     QCOMPARE(readFile(scene.workPath("Fiscal.xml")), lastWord);
 }
 
+void TestUpdateRun::eightBitNames_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::newRow("kespempresa: the parsed name") << "kespempresa" << QByteArray("TreeView1");
+    QTest::newRow("filiais: the last word of the line") << "filiais" << QByteArray("TreeView3");
+}
+
+// The server lists names as Windows-1252 bytes, which are no UTF-8: the name
+// is shown as its text and fetched under the bytes the server listed.
+void TestUpdateRun::eightBitNames()
+{
+    QFETCH(QString, dir);
+    QFETCH(QByteArray, tree);
+
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, {"--raw-names"});
+    const QDateTime changed = recent(15, 0);
+    QVERIFY(writeRawNamedFile(scene.serverPath(dir, {}), "Relat\xF3rio\x80.rpt", "server report", changed));
+    scene.start();
+    scene.pressUpdate();
+
+    const QString name = QStringLiteral("Relatório€.rpt");
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState(tree.constData(), name), 1);
+    QCOMPARE(readFile(scene.workPath(name)), QByteArray("server report"));
+    QCOMPARE(minute(modified(scene.workPath(name))), minute(changed));
+}
+
 void TestUpdateRun::emptyDirectory()
 {
     UpdateScene scene;
@@ -628,6 +712,15 @@ void TestUpdateRun::fetchFailure_data()
     QTest::newRow("name with a backslash")
         << QStringList{"--listing"} << listingLine("sub\\fora.dll", recent(15, 0)) << "sub\\fora.dll"
         << "notice: Nome de arquivo recusado: \"sub\\fora.dll\" não é um nome de arquivo simples.";
+    // Such a name cannot even be asked about: it would add a command of its own.
+    QTest::newRow("name with a carriage return")
+        << QStringList{"--listing"} << listingLine("um\rdois.dll", recent(15, 0)) << "um\rdois.dll"
+        << "notice: Nome de arquivo recusado: \"um\rdois.dll\" não é um nome de arquivo simples.";
+    QTest::newRow("name with a NUL")
+        << QStringList{"--listing"} << listingLine(QStringLiteral("um") + QChar(0) + "dois.dll", recent(15, 0))
+        << QStringLiteral("um") + QChar(0) + "dois.dll"
+        << QStringLiteral("notice: Nome de arquivo recusado: \"um") + QChar(0)
+               + "dois.dll\" não é um nome de arquivo simples.";
 }
 
 // A file that cannot be fetched: red, its message, the run goes on, nothing
@@ -688,6 +781,85 @@ void TestUpdateRun::brokenTransferKeepsTheOldCopy()
     QVERIFY(!control<QPushButton>("Button1")->isEnabled());
 }
 
+// The server closes the data connection early and still reports success:
+// fewer bytes than SIZE gave is a failed fetch, and the old copy stays.
+void TestUpdateRun::shortTransferIsAFailedFetch()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--short-retr", "10"});
+    scene.serverFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
+    scene.serverFile("kespempresa", "lib.dll", "a complete library file", recent(15, 0));
+    const QDateTime localDate = recent(9, 0);
+    scene.workFile("KespEmpr.exe", "old company program", localDate);
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, (QStringList{"notice: Transferência incompleta de KespEmpr.exe: 10 de 25 bytes recebidos.",
+                                       "notice: Transferência incompleta de lib.dll: 10 de 23 bytes recebidos."}));
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(nodeState("TreeView1", "lib.dll"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(minute(modified(scene.workPath("KespEmpr.exe"))), minute(localDate));
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A listing whose lines are none of them an entry fails that directory:
+// nothing is listed or fetched, and the run ends as a failed one.
+void TestUpdateRun::unreadableListingFails()
+{
+    QTemporaryDir listingDir;
+    const QString listing = listingDir.filePath("listing");
+    writeFile(listing, "-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n");
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listing});
+    scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes,
+             QStringList{"notice: Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll"});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeTexts("TreeView1"), QStringList());
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+}
+
+// The server stops sending in the middle of a file: once the idle time-out
+// has passed the fetch fails, the old copy stays, and the run goes on.
+void TestUpdateRun::stalledTransferTimesOut()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--stall-retr-after", "65536"});
+    scene.setIdleTimeout(1);
+    scene.serverFile("kespempresa", "KespEmpr.exe", QByteArray(1024 * 1024, 'n'), recent(15, 0));
+    scene.workFile("KespEmpr.exe", "old company program");
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList{"notice: Read timed out."});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A run killed in the middle of a fetch leaves its temporary file behind;
+// the next run removes it, and no other file.
+void TestUpdateRun::leftoverTemporaryFileRemoved()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores);
+    scene.workFile(".vanduupdate-Ab3xYz.part", "half a program");
+    scene.workFile(".vanduupdate-notes.txt", "not ours");
+    scene.workFile("relatorio.part", "not ours either");
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*", "*.part"}, QDir::Files | QDir::Hidden),
+             (QStringList{".vanduupdate-notes.txt", "relatorio.part"}));
+}
+
 void TestUpdateRun::executableNotDeleted()
 {
     UpdateScene scene;
@@ -713,7 +885,7 @@ void TestUpdateRun::executableNotDeleted()
 
 void TestUpdateRun::configFile_data()
 {
-    QTest::addColumn<QString>("lines"); // %1: the server's port
+    QTest::addColumn<QString>("lines"); // %1: the server's port, %2: in hexadecimal
     QTest::addColumn<bool>("passive");
     QTest::addColumn<QString>("error");
 
@@ -724,6 +896,10 @@ void TestUpdateRun::configFile_data()
     QTest::newRow("two lines: passive") << "127.0.0.1\n%1" << true << "";
     QTest::newRow("one line: conversion error") << "127.0.0.1\n" << true << "plain: '' não é um valor inteiro válido";
     QTest::newRow("port not a number") << "127.0.0.1\n21a\n" << true << "plain: '21a' não é um valor inteiro válido";
+    // The port line is read as the platform reads a whole number.
+    QTest::newRow("port after blanks") << "127.0.0.1\n   %1\n" << true << "";
+    QTest::newRow("port in $ hexadecimal") << "127.0.0.1\n$%2\n" << true << "";
+    QTest::newRow("port in 0x hexadecimal") << "127.0.0.1\n0x%2\n" << true << "";
 }
 
 void TestUpdateRun::configFile()
@@ -735,7 +911,8 @@ void TestUpdateRun::configFile()
     UpdateScene scene;
     scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
     const QString port = QString::number(scene.ftp().port());
-    scene.writeConfig(QString(lines).replace("%1", port).toUtf8());
+    const QString hexPort = QString::number(scene.ftp().port(), 16);
+    scene.writeConfig(QString(lines).replace("%1", port).replace("%2", hexPort).toUtf8());
     scene.start();
     scene.pressUpdate();
 
@@ -866,6 +1043,7 @@ void TestUpdateRun::connectionFailureEndsTheProcess_data()
     QTest::newRow("nothing listens") << "port";
     QTest::newRow("login refused") << "password";
     QTest::newRow("no atualiza.cfg: the installation's server on port 21") << "default";
+    QTest::newRow("the server never greets: the idle time-out") << "silent";
 }
 
 // After the message the process ends with exit code 2, and nothing else is
@@ -874,7 +1052,10 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
 {
     QFETCH(QString, failure);
 
-    UpdateScene scene;
+    const bool silent = failure == "silent";
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, silent ? QStringList{"--greeting", "silent"} : QStringList());
+    if (silent)
+        scene.setIdleTimeout(1);
     int port = scene.ftp().port();
     if (failure == "port") {
         QTcpServer probe;
