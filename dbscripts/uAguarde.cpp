@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "EditionUpgrade.h"
 #include "Files.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "ScriptErrorFile.h"
 #include "Settings.h"
 #include "UMySQL.h"

@@ -12,7 +12,7 @@
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "FtpClient.h"
 
 #include <QDir>
