@@ -162,9 +162,9 @@ public:
         m_installation.writeProgramFilesDir(m_installation.filePath(QStringLiteral("Arquivos de Programas")));
 
         if (!m_archiver.install())
-            qFatal("archiver stand-in not installed");
-        if (!m_ftp.start())
-            qFatal("%s", qPrintable(m_ftp.errorText()));
+            m_failure = QStringLiteral("the archiver stand-in could not be installed under ") + programFiles();
+        else if (!m_ftp.start())
+            m_failure = m_ftp.errorText();
         for (const char *dir : {"kespempresa", "matriz", "filiais"})
             QDir().mkpath(serverPath(QString::fromLatin1(dir), {}));
 
@@ -237,9 +237,18 @@ public:
     }
     void writeConfig(const QByteArray &contents) const { writeFile(workPath(QStringLiteral("atualiza.cfg")), contents); }
 
-    // A confirmed start: the show handler runs the set-up checks.
+    // Whether the servers and the archiver came up; if not, the test fails
+    // here with the reason.
+    bool partsStarted() const
+    {
+        return QTest::qVerify(m_failure.isEmpty(), "partsStarted()", qPrintable(m_failure), __FILE__, __LINE__);
+    }
+
+    // A confirmed start: the show handler runs the set-up checks. The windows
+    // come even when a part did not start, so the test ends on its own checks.
     void start()
     {
+        partsStarted();
         Form1 = new TForm1(nullptr);
         Form1->Tag = 1;
         frmvanduupdate = new Tfrmvanduupdate();
@@ -275,6 +284,7 @@ private:
     fixtures::TempFirebirdDatabase m_branch;
     FtpServerProcess m_ftp;
     ArchiverStandIn m_archiver;
+    QString m_failure;
     QString m_previousDirectory;
 };
 
@@ -877,6 +887,8 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
     QFETCH(QString, failure);
 
     UpdateScene scene;
+    if (!scene.partsStarted())
+        return;
     int port = scene.ftp().port();
     if (failure == "port") {
         QTcpServer probe;
