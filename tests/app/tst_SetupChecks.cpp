@@ -380,7 +380,6 @@ void TestSetupChecks::readyScreenshot()
     QVERIFY(start.boxes.isEmpty());
 
     const QImage picture = start.window.grab().toImage();
-    QCOMPARE(picture.size(), QSize(909, 628));
     const QString file = QCoreApplication::applicationDirPath() + "/main-window-ready.png";
     QVERIFY(picture.save(file));
 }

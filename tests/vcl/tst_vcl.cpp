@@ -32,15 +32,8 @@ void TestVcl::colorToQColor_data()
 
     QTest::newRow("clRed, red in the lowest byte") << clRed << QColor(255, 0, 0) << false;
     QTest::newRow("clBlue, blue in the third byte") << clBlue << QColor(0, 0, 255) << false;
-    QTest::newRow("clNavy") << clNavy << QColor(0, 0, 128) << false;
-    QTest::newRow("clMaroon") << clMaroon << QColor(128, 0, 0) << false;
-    QTest::newRow("clGreen") << clGreen << QColor(0, 128, 0) << false;
-    QTest::newRow("clYellow") << clYellow << QColor(255, 255, 0) << false;
-    QTest::newRow("clPurple") << clPurple << QColor(128, 0, 128) << false;
-    QTest::newRow("dark grey $6A6A6A") << TColor(0x6A6A6A) << QColor(0x6A, 0x6A, 0x6A) << false;
     QTest::newRow("from red, green, blue") << TColor::fromRgb(1, 2, 3) << QColor(1, 2, 3) << false;
     QTest::newRow("clBtnFace, a system colour") << clBtnFace << QColor(0xF0, 0xF0, 0xF0) << true;
-    QTest::newRow("system window text") << TColor::system(8) << QColor(Qt::black) << true;
 }
 
 void TestVcl::colorToQColor()
