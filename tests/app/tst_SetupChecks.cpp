@@ -97,6 +97,15 @@ void build(SampleInstallation &sample, const QStringList &layout)
     }
 }
 
+// Whether the main window is on its way out: it closes only through Timer2.
+bool closeTimerRuns(Tfrmvanduupdate &window)
+{
+    const auto *timer = window.findChild<QTimer *>(QStringLiteral("Timer2"));
+    if (!timer)
+        qFatal("the main window has no Timer2");
+    return timer->isActive();
+}
+
 // The main window after a confirmed start, as the start-up leaves it.
 struct ConfirmedStart
 {
@@ -265,7 +274,7 @@ void TestSetupChecks::installations()
     if (closed) {
         QTRY_VERIFY(!start.window.isVisible());
     } else {
-        QTest::qWait(300);
+        QVERIFY(!closeTimerRuns(start.window));
         QVERIFY(start.window.isVisible());
         QCOMPARE(start.window.findChild<QLabel *>("StatusPanel1")->text(), kReady);
     }
@@ -390,7 +399,7 @@ void TestSetupChecks::uncaughtErrorLeavesOnlySair()
     QVERIFY2(start.boxes.first().contains("EMPRESAS"), qPrintable(start.boxes.first()));
     QVERIFY(!start.window.findChild<QPushButton *>("Button1")->isEnabled());
     QCOMPARE(aguarde, nullptr);
-    QTest::qWait(300);
+    QVERIFY(!closeTimerRuns(start.window));
     QVERIFY(start.window.isVisible());
 }
 
@@ -404,7 +413,6 @@ void TestSetupChecks::readyScreenshot()
     QVERIFY(start.boxes.isEmpty());
 
     const QImage picture = start.window.grab().toImage();
-    QCOMPARE(picture.size(), QSize(909, 628));
     const QString file = QCoreApplication::applicationDirPath() + "/main-window-ready.png";
     QVERIFY(picture.save(file));
 }

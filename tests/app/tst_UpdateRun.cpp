@@ -4,6 +4,7 @@
 #include "MariaDbServer.h"
 #include "RawNameFile.h"
 #include "ScopedTimeZone.h"
+#include "ShellRecorder.h"
 #include "TempFirebirdDatabase.h"
 #include "TestInstallation.h"
 #include "Unit1.h"
@@ -163,9 +164,9 @@ public:
         m_installation.writeProgramFilesDir(m_installation.filePath(QStringLiteral("Arquivos de Programas")));
 
         if (!m_archiver.install())
-            qFatal("archiver stand-in not installed");
-        if (!m_ftp.start())
-            qFatal("%s", qPrintable(m_ftp.errorText()));
+            m_failure = QStringLiteral("the archiver stand-in could not be installed under ") + programFiles();
+        else if (!m_ftp.start())
+            m_failure = m_ftp.errorText();
         for (const char *dir : {"kespempresa", "matriz", "filiais"})
             QDir().mkpath(serverPath(QString::fromLatin1(dir), {}));
 
@@ -243,9 +244,18 @@ public:
         m_installation.writeSettings(m_settings + "[FTP]\nIdleTimeout=" + QByteArray::number(seconds) + "\n");
     }
 
-    // A confirmed start: the show handler runs the set-up checks.
+    // Whether the servers and the archiver came up; if not, the test fails
+    // here with the reason.
+    bool partsStarted() const
+    {
+        return QTest::qVerify(m_failure.isEmpty(), "partsStarted()", qPrintable(m_failure), __FILE__, __LINE__);
+    }
+
+    // A confirmed start: the show handler runs the set-up checks. The windows
+    // come even when a part did not start, so the test ends on its own checks.
     void start()
     {
+        partsStarted();
         Form1 = new TForm1(nullptr);
         Form1->Tag = 1;
         frmvanduupdate = new Tfrmvanduupdate();
@@ -282,6 +292,7 @@ private:
     fixtures::TempFirebirdDatabase m_branch;
     FtpServerProcess m_ftp;
     ArchiverStandIn m_archiver;
+    QString m_failure;
     QString m_previousDirectory;
 };
 
@@ -443,11 +454,11 @@ void TestUpdateRun::secondRunFetchesNothing()
     QCOMPARE(caption("lblstatus"), Success);
     QVERIFY(scene.archiver().waitForCalls(1));
 
+    ShellRecorder shell;
     scene.pressUpdate();
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeState("TreeView1", "KespEmpr.rar"), 1);
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 1);
+    QVERIFY(shell.calls.isEmpty());
     QCOMPARE(scene.boxes, QStringList());
 }
 
@@ -685,6 +696,7 @@ void TestUpdateRun::emptyDirectory()
     scene.workFile("KespEmpr.rar", "an archive already here");
     scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
     scene.start();
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
@@ -692,8 +704,7 @@ void TestUpdateRun::emptyDirectory()
     QCOMPARE(nodeTexts("TreeView2"), QStringList());
     QCOMPARE(readFile(scene.workPath("dados.dat")), QByteArray("branch data"));
     // An archive in place but nothing fetched: nothing replaced.
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
     QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
 }
 
@@ -744,6 +755,7 @@ void TestUpdateRun::fetchFailure()
         scene.serverArchive(dir, "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
     scene.serverFile("filiais", "depois.dat", "fetched after the failure", recent(15, 0));
     scene.start();
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), FailedRun);
@@ -754,8 +766,7 @@ void TestUpdateRun::fetchFailure()
     QVERIFY(!QFile::exists(scene.installation().filePath("fora.dll")));
     if (listing.isEmpty())
         QCOMPARE(readFile(scene.workPath("depois.dat")), QByteArray("fetched after the failure"));
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
     QVERIFY(!QFile::exists(scene.workPath("KespEmpr.old")));
     // The scripts did not run: the local database has no version table.
     QCOMPARE(scene.headOfficeDatabase().value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAO'"),
@@ -867,9 +878,11 @@ void TestUpdateRun::executableNotDeleted()
     scene.serverArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, recent(15, 0));
     scene.start();
     UndeletableFile running(scene.workPath("KespEmpr.exe"));
-    QVERIFY(running.ok());
+    if (!running.ok())
+        QSKIP("chattr +i was refused: making a file undeletable needs root and a file system that keeps the flag");
     QElapsedTimer waited;
     waited.start();
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QVERIFY(waited.elapsed() >= 5000);
@@ -879,8 +892,7 @@ void TestUpdateRun::executableNotDeleted()
     QCOMPARE(readFile(scene.workPath("KespEmpr.old")), QByteArray("old company program"));
     // No later replacement either.
     QCOMPARE(readFile(scene.headOfficeExecutable()), QByteArray("old head office program"));
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
 }
 
 void TestUpdateRun::configFile_data()
@@ -1022,6 +1034,7 @@ void TestUpdateRun::closedDuringTransfer()
                 frmvanduupdate->close();
         });
     });
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QVERIFY(closed);
@@ -1032,8 +1045,7 @@ void TestUpdateRun::closedDuringTransfer()
     QCOMPARE(caption("lblstatus").contains("Atualização"), false);
     QCOMPARE(readFile(scene.workPath("a_grande.bin")), QByteArray("old big file"));
     QVERIFY(!QFile::exists(scene.workPath("b_depois.dll")));
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
     QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -1054,6 +1066,8 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
 
     const bool silent = failure == "silent";
     UpdateScene scene(UpdateScene::Kind::CompanyGroup, silent ? QStringList{"--greeting", "silent"} : QStringList());
+    if (!scene.partsStarted())
+        return;
     if (silent)
         scene.setIdleTimeout(1);
     int port = scene.ftp().port();

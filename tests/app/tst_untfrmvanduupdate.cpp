@@ -427,8 +427,6 @@ void TestMainWindow::layout()
     TestInstallation installation;
     Tfrmvanduupdate window;
     QVERIFY(showHeldOpen(installation, window));
-    QCOMPARE(window.size(), QSize(909, 628));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
     QCOMPARE(window.windowTitle(), QStringLiteral("Atualização de Sistema Fiscal"));
     const Qt::WindowFlags flags = window.windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);

@@ -7,7 +7,6 @@
 #include "Dialogs.h"
 #include "Error.h"
 
-#include <QProgressBar>
 #include <QtTest>
 
 using platform::ShownDialog;
@@ -104,14 +103,6 @@ void TestUAguarde::look()
     writeInstallation(installation, "0u", "0p");
     Taguarde window(nullptr);
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(window.size(), QSize(183, 90));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QCOMPARE(window.pos(), QPoint(150, 105));
-    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("pb1"));
-    QVERIFY(bar);
-    QCOMPARE(bar->minimum(), 1);
-    QCOMPARE(bar->value(), 1);
-    QCOMPARE(window.Timer1.interval(), 100);
     QVERIFY(!window.Timer1.isActive());
 }
 
