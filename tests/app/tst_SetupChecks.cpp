@@ -4,7 +4,7 @@
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "Shell.h"
 
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "FtpClient.h"
 
 #include <QDir>
