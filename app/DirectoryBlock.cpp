@@ -1,13 +1,13 @@
-#include "DirectoryBlock.h"
+#include "app/DirectoryBlock.h"
 
-#include "Dialogs.h"
-#include "Error.h"
-#include "Files.h"
-#include "ControlLook.h"
-#include "FtpClient.h"
-#include "FtpError.h"
-#include "ServerEntries.h"
-#include "Shell.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Error.h"
+#include "platform/core/Files.h"
+#include "platform/vcl/ControlLook.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/ftp/FtpError.h"
+#include "app/ServerEntries.h"
+#include "platform/core/Shell.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "FtpSettings.h"
+#include "app/FtpSettings.h"
 
-#include "AnsiText.h"
-#include "Error.h"
-#include "Files.h"
-#include "Strings.h"
+#include "platform/core/AnsiText.h"
+#include "platform/core/Error.h"
+#include "platform/core/Files.h"
+#include "platform/core/Strings.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "Lookups.h"
+#include "app/Lookups.h"
 
-#include "AnsiText.h"
-#include "Error.h"
-#include "bde/Session.h"
+#include "platform/core/AnsiText.h"
+#include "platform/core/Error.h"
+#include "platform/bde/Session.h"
 
 #include <QStringList>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "ProgressTexts.h"
+#include "app/ProgressTexts.h"
 
 #include <QLocale>
 

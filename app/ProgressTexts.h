@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpEvents.h"
+#include "platform/ftp/FtpEvents.h"
 
 #include <QDateTime>
 #include <QString>

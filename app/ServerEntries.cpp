@@ -1,8 +1,8 @@
-#include "ServerEntries.h"
+#include "app/ServerEntries.h"
 
-#include "Files.h"
-#include "LocalTime.h"
-#include "Strings.h"
+#include "platform/core/Files.h"
+#include "platform/core/LocalTime.h"
+#include "platform/core/Strings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DirectoryListing.h"
+#include "platform/ftp/DirectoryListing.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Application.h"
-#include "FontSubstitutes.h"
-#include "Unit1.h"
-#include "untfrmvanduupdate.h"
+#include "platform/core/Application.h"
+#include "platform/vcl/FontSubstitutes.h"
+#include "app/Unit1.h"
+#include "app/untfrmvanduupdate.h"
 
 int RunVanduUpdate()
 {

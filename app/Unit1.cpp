@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Application.h"
-#include "ControlLook.h"
-#include "FormBehavior.h"
-#include "../forms/FormImages.h"
-#include "WarningLook.h"
-#include "Files.h"
-#include "Unit2.h"
+#include "platform/core/Application.h"
+#include "platform/vcl/ControlLook.h"
+#include "platform/vcl/FormBehavior.h"
+#include "forms/FormImages.h"
+#include "controls/WarningLook.h"
+#include "platform/core/Files.h"
+#include "dbscripts/Unit2.h"
 
 #include <QCollator>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui_Form1.h"
+#include "forms/ui_Form1.h"
 
 #include <QDialog>
 #include <QStringList>

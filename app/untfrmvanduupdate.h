@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui_frmvanduupdate.h"
+#include "forms/ui_frmvanduupdate.h"
 
-#include "bde/Database.h"
-#include "bde/Query.h"
-#include "DirectoryBlock.h"
-#include "FtpClient.h"
-#include "Lookups.h"
-#include "ServerEntries.h"
+#include "platform/bde/Database.h"
+#include "platform/bde/Query.h"
+#include "app/DirectoryBlock.h"
+#include "platform/ftp/FtpClient.h"
+#include "app/Lookups.h"
+#include "app/ServerEntries.h"
 
 #include <QDateTime>
 #include <QIcon>

@@ -1,11 +1,11 @@
-#include "Label3D.h"
+#include "controls/Label3D.h"
 
-#include "MarkupRenderer.h"
-#include "RotatedText.h"
+#include "controls/MarkupRenderer.h"
+#include "controls/RotatedText.h"
 
-#include "Application.h"
-#include "Shell.h"
-#include "vcl/DrawText.h"
+#include "platform/core/Application.h"
+#include "platform/core/Shell.h"
+#include "platform/vcl/DrawText.h"
 
 using namespace platform::vcl;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vcl/CustomLabel.h"
-#include "vcl/Pen.h"
+#include "platform/vcl/CustomLabel.h"
+#include "platform/vcl/Pen.h"
 
 // A label drawn with up to two offset copies of its caption behind it in
 // other colours (raised, recessed, shadowed), optionally framed, turned by

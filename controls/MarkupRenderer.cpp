@@ -1,9 +1,9 @@
-#include "MarkupRenderer.h"
+#include "controls/MarkupRenderer.h"
 
-#include "vcl/ColorConv.h"
-#include "vcl/CompareText.h"
-#include "vcl/TextLines.h"
-#include "vcl/VclError.h"
+#include "platform/vcl/ColorConv.h"
+#include "platform/vcl/CompareText.h"
+#include "platform/vcl/TextLines.h"
+#include "platform/vcl/VclError.h"
 
 #include <QScopeGuard>
 #include <cmath>

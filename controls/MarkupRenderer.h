@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vcl/Canvas.h"
-#include "vcl/CustomLabel.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/CustomLabel.h"
 
 // Draws a caption with inline mark-up: <b>, <i>, <u> and their closing
 // tags, <c:Name> and </c>, acting up to the end of their line. The pass kind

@@ -1,7 +1,7 @@
-#include "NetGradient.h"
+#include "controls/NetGradient.h"
 
-#include "vcl/ColorConv.h"
-#include "vcl/MulDiv.h"
+#include "platform/vcl/ColorConv.h"
+#include "platform/vcl/MulDiv.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/GraphicControl.h"
+#include "platform/vcl/GraphicControl.h"
 
 // A horizontal colour gradient made of vertical bands of flat colour, with
 // one line of caption over it; the background of the confirmation window

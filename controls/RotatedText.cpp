@@ -1,4 +1,4 @@
-#include "RotatedText.h"
+#include "controls/RotatedText.h"
 
 #include <cmath>
 #include <cstdlib>

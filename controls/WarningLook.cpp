@@ -1,8 +1,8 @@
-#include "WarningLook.h"
+#include "controls/WarningLook.h"
 
-#include "Label3D.h"
-#include "NetGradient.h"
-#include "vcl/Definition.h"
+#include "controls/Label3D.h"
+#include "controls/NetGradient.h"
+#include "platform/vcl/Definition.h"
 
 void loadWarningBackground(TNetGradient &gradient, platform::vcl::TColor beginColor)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vcl/Color.h"
-#include "vcl/Font.h"
+#include "platform/vcl/Color.h"
+#include "platform/vcl/Font.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "EditionBatches.h"
+#include "dbscripts/EditionBatches.h"
 
 #include <cstddef>
 

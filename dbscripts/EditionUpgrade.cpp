@@ -1,11 +1,11 @@
-#include "EditionUpgrade.h"
+#include "dbscripts/EditionUpgrade.h"
 
-#include "EditionBatches.h"
-#include "RunScript.h"
+#include "dbscripts/EditionBatches.h"
+#include "dbscripts/RunScript.h"
 
-#include "Error.h"
-#include "ibx/Script.h"
-#include "ibx/Transaction.h"
+#include "platform/core/Error.h"
+#include "platform/ibx/Script.h"
+#include "platform/ibx/Transaction.h"
 
 void EditionUpgrade::apply()
 {

@@ -1,7 +1,7 @@
-#include "RunScript.h"
+#include "dbscripts/RunScript.h"
 
-#include "ScriptStrings.h"
-#include "ibx/Script.h"
+#include "dbscripts/ScriptStrings.h"
+#include "platform/ibx/Script.h"
 
 #include <QStringList>
 

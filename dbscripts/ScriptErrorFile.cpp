@@ -1,7 +1,7 @@
-#include "ScriptErrorFile.h"
+#include "dbscripts/ScriptErrorFile.h"
 
-#include "Error.h"
-#include "ScriptStrings.h"
+#include "platform/core/Error.h"
+#include "dbscripts/ScriptStrings.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>

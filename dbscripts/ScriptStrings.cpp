@@ -1,4 +1,4 @@
-#include "ScriptStrings.h"
+#include "dbscripts/ScriptStrings.h"
 
 QString ReplaceChar(const QString &text, const QString &find, const QString &replacement)
 {

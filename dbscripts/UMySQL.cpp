@@ -1,6 +1,6 @@
-#include "UMySQL.h"
+#include "dbscripts/UMySQL.h"
 
-#include "Settings.h"
+#include "platform/core/Settings.h"
 
 QString MySQLUser()
 {

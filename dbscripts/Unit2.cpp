@@ -1,10 +1,10 @@
-#include "Unit2.h"
+#include "dbscripts/Unit2.h"
 
-#include "Application.h"
-#include "ControlLook.h"
-#include "FormBehavior.h"
-#include "../forms/FormImages.h"
-#include "WarningLook.h"
+#include "platform/core/Application.h"
+#include "platform/vcl/ControlLook.h"
+#include "platform/vcl/FormBehavior.h"
+#include "forms/FormImages.h"
+#include "controls/WarningLook.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui_Form2.h"
+#include "forms/ui_Form2.h"
 
 #include <QDialog>
 

@@ -1,15 +1,15 @@
-#include "uAguarde.h"
+#include "dbscripts/uAguarde.h"
 
-#include "Application.h"
-#include "EditionUpgrade.h"
-#include "Files.h"
-#include "ControlLook.h"
-#include "ScriptErrorFile.h"
-#include "Settings.h"
-#include "UMySQL.h"
-#include "Unit2.h"
-#include "bde/MemoLines.h"
-#include "untfrmvanduupdate.h"
+#include "platform/core/Application.h"
+#include "dbscripts/EditionUpgrade.h"
+#include "platform/core/Files.h"
+#include "platform/vcl/ControlLook.h"
+#include "dbscripts/ScriptErrorFile.h"
+#include "platform/core/Settings.h"
+#include "dbscripts/UMySQL.h"
+#include "dbscripts/Unit2.h"
+#include "platform/bde/MemoLines.h"
+#include "app/untfrmvanduupdate.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ui_aguarde.h"
+#include "forms/ui_aguarde.h"
 
-#include "bde/Database.h"
-#include "bde/Query.h"
-#include "bde/Table.h"
-#include "ibx/Database.h"
-#include "ibx/Query.h"
-#include "ibx/Script.h"
-#include "ibx/Transaction.h"
+#include "platform/bde/Database.h"
+#include "platform/bde/Query.h"
+#include "platform/bde/Table.h"
+#include "platform/ibx/Database.h"
+#include "platform/ibx/Query.h"
+#include "platform/ibx/Script.h"
+#include "platform/ibx/Transaction.h"
 
-#include "RunScript.h"
-#include "ScriptStrings.h"
+#include "dbscripts/RunScript.h"
+#include "dbscripts/ScriptStrings.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -2,10 +2,10 @@
 // label, over and over, and prints the time of one paint. Run with
 // QT_QPA_PLATFORM=offscreen.
 
-#include "Label3D.h"
-#include "NetGradient.h"
+#include "controls/Label3D.h"
+#include "controls/NetGradient.h"
 
-#include "vcl/Definition.h"
+#include "platform/vcl/Definition.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

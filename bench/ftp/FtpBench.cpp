@@ -4,9 +4,9 @@
 //
 //   vu_bench_ftp [size in MiB, default 1024] [runs, default 2]
 
-#include "FtpClient.h"
-#include "FtpError.h"
-#include "FtpServerProcess.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/ftp/FtpError.h"
+#include "tests/fixtures/ftp/FtpServerProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // each on a fresh database made the same way, and prints both times.
 // Usage: vu_bench_ibx [statements] [rounds]
 
-#include "Database.h"
-#include "Error.h"
-#include "Script.h"
-#include "TempFirebirdDatabase.h"
-#include "Transaction.h"
+#include "platform/ibx/Database.h"
+#include "platform/core/Error.h"
+#include "platform/ibx/Script.h"
+#include "tests/fixtures/firebird/TempFirebirdDatabase.h"
+#include "platform/ibx/Transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

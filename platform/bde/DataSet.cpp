@@ -1,8 +1,8 @@
-#include "DataSet.h"
+#include "platform/bde/DataSet.h"
 
-#include "Database.h"
-#include "DriverMessage.h"
-#include "Session.h"
+#include "platform/bde/Database.h"
+#include "platform/bde/DriverMessage.h"
+#include "platform/bde/Session.h"
 
 #include <QSqlQuery>
 

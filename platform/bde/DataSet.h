@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Field.h"
+#include "platform/bde/Field.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "platform/bde/Database.h"
 
-#include "DataSet.h"
-#include "DriverMessage.h"
-#include "Session.h"
+#include "platform/bde/DataSet.h"
+#include "platform/bde/DriverMessage.h"
+#include "platform/bde/Session.h"
 
 #include <atomic>
 

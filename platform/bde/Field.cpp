@@ -1,6 +1,6 @@
-#include "Field.h"
+#include "platform/bde/Field.h"
 
-#include "Session.h"
+#include "platform/bde/Session.h"
 
 namespace platform::bde {
 

@@ -1,4 +1,4 @@
-#include "MemoLines.h"
+#include "platform/bde/MemoLines.h"
 
 namespace platform::bde {
 

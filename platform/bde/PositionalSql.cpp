@@ -1,4 +1,4 @@
-#include "PositionalSql.h"
+#include "platform/bde/PositionalSql.h"
 
 namespace platform::bde {
 

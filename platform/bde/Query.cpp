@@ -1,7 +1,7 @@
-#include "Query.h"
+#include "platform/bde/Query.h"
 
-#include "PositionalSql.h"
-#include "Session.h"
+#include "platform/bde/PositionalSql.h"
+#include "platform/bde/Session.h"
 
 namespace platform::bde {
 

@@ -1,6 +1,6 @@
-#include "Session.h"
+#include "platform/bde/Session.h"
 
-#include "Settings.h"
+#include "platform/core/Settings.h"
 
 #include <QFile>
 #include <QStringDecoder>

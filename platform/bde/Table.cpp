@@ -1,6 +1,6 @@
-#include "Table.h"
+#include "platform/bde/Table.h"
 
-#include "Session.h"
+#include "platform/bde/Session.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSet.h"
+#include "platform/bde/DataSet.h"
 
 #include <QStringList>
 #include <QVariantList>

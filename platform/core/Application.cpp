@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "platform/core/Application.h"
 
-#include "Dialogs.h"
-#include "Error.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Error.h"
 
 #include <QApplication>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "platform/core/Dialogs.h"
 
-#include "Application.h"
+#include "platform/core/Application.h"
 
 #include <QMessageBox>
 #include <utility>

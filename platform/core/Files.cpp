@@ -1,6 +1,6 @@
-#include "Files.h"
+#include "platform/core/Files.h"
 
-#include "WildcardMask.h"
+#include "platform/core/WildcardMask.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "LocalTime.h"
+#include "platform/core/LocalTime.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "Registry.h"
+#include "platform/core/Registry.h"
 
-#include "Settings.h"
+#include "platform/core/Settings.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "RegistryFile.h"
+#include "platform/core/RegistryFile.h"
 
 #include <QHash>
 #endif

@@ -1,6 +1,6 @@
-#include "RegistryFile.h"
+#include "platform/core/RegistryFile.h"
 
-#include "AnsiText.h"
+#include "platform/core/AnsiText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Settings.h"
+#include "platform/core/Settings.h"
 
-#include "IniFile.h"
+#include "platform/core/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Shell.h"
+#include "platform/core/Shell.h"
 
-#include "Files.h"
+#include "platform/core/Files.h"
 
 #include <QDesktopServices>
 #include <QDir>

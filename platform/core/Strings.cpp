@@ -1,4 +1,4 @@
-#include "Strings.h"
+#include "platform/core/Strings.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "WildcardMask.h"
+#include "platform/core/WildcardMask.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "ControlConnection.h"
+#include "platform/ftp/ControlConnection.h"
 
-#include "FtpError.h"
+#include "platform/ftp/FtpError.h"
 
-#include "AnsiText.h"
+#include "platform/core/AnsiText.h"
 
 namespace platform::ftp {
 

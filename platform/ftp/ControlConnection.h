@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpReply.h"
+#include "platform/ftp/FtpReply.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
-#include "DataChannel.h"
+#include "platform/ftp/DataChannel.h"
 
-#include "FtpError.h"
+#include "platform/ftp/FtpError.h"
 
 #include <QRegularExpression>
 

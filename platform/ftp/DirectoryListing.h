@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpListItem.h"
+#include "platform/ftp/FtpListItem.h"
 
 #include <QDateTime>
 #include <QList>

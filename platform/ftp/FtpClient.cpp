@@ -1,10 +1,10 @@
-#include "FtpClient.h"
+#include "platform/ftp/FtpClient.h"
 
-#include "ControlConnection.h"
-#include "DataChannel.h"
-#include "FtpError.h"
+#include "platform/ftp/ControlConnection.h"
+#include "platform/ftp/DataChannel.h"
+#include "platform/ftp/FtpError.h"
 
-#include "AnsiText.h"
+#include "platform/core/AnsiText.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DirectoryListing.h"
-#include "FtpEvents.h"
+#include "platform/ftp/DirectoryListing.h"
+#include "platform/ftp/FtpEvents.h"
 
 #include <QHostAddress>
 #include <QObject>

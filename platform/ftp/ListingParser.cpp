@@ -1,6 +1,6 @@
-#include "ListingParser.h"
+#include "platform/ftp/ListingParser.h"
 
-#include "LocalTime.h"
+#include "platform/core/LocalTime.h"
 
 #include <QRegularExpression>
 

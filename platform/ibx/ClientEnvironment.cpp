@@ -1,4 +1,4 @@
-#include "ClientEnvironment.h"
+#include "platform/ibx/ClientEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "platform/ibx/Database.h"
 
-#include "ClientEnvironment.h"
-#include "Status.h"
-#include "Transaction.h"
+#include "platform/ibx/ClientEnvironment.h"
+#include "platform/ibx/Status.h"
+#include "platform/ibx/Transaction.h"
 
 #include <QFile>
 

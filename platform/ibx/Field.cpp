@@ -1,6 +1,6 @@
-#include "Field.h"
+#include "platform/ibx/Field.h"
 
-#include "IbError.h"
+#include "platform/ibx/IbError.h"
 
 #include <QDateTime>
 #include <cmath>

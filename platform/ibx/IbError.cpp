@@ -1,4 +1,4 @@
-#include "IbError.h"
+#include "platform/ibx/IbError.h"
 
 #include <ibase.h>
 

@@ -1,11 +1,11 @@
-#include "Query.h"
+#include "platform/ibx/Query.h"
 
-#include "Database.h"
-#include "SqlDescriptor.h"
-#include "SqlLexer.h"
-#include "StatementHandle.h"
-#include "Status.h"
-#include "Transaction.h"
+#include "platform/ibx/Database.h"
+#include "platform/ibx/SqlDescriptor.h"
+#include "platform/ibx/SqlLexer.h"
+#include "platform/ibx/StatementHandle.h"
+#include "platform/ibx/Status.h"
+#include "platform/ibx/Transaction.h"
 
 namespace platform::ibx {
 

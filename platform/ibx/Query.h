@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Field.h"
+#include "platform/ibx/Field.h"
 
 #include <QObject>
 #include <QPointer>

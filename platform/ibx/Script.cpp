@@ -1,9 +1,9 @@
-#include "Script.h"
+#include "platform/ibx/Script.h"
 
-#include "Database.h"
-#include "ScriptReader.h"
-#include "IbError.h"
-#include "StatementHandle.h"
+#include "platform/ibx/Database.h"
+#include "platform/ibx/ScriptReader.h"
+#include "platform/ibx/IbError.h"
+#include "platform/ibx/StatementHandle.h"
 
 namespace platform::ibx {
 

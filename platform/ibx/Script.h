@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Transaction.h"
+#include "platform/ibx/Transaction.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "ScriptReader.h"
+#include "platform/ibx/ScriptReader.h"
 
-#include "SqlLexer.h"
+#include "platform/ibx/SqlLexer.h"
 
 namespace platform::ibx {
 

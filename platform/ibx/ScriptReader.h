@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptStatement.h"
+#include "platform/ibx/ScriptStatement.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "ScriptStatement.h"
+#include "platform/ibx/ScriptStatement.h"
 
-#include "SqlLexer.h"
+#include "platform/ibx/SqlLexer.h"
 
 #include <QStringList>
 

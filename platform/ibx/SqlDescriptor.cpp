@@ -1,8 +1,8 @@
-#include "SqlDescriptor.h"
+#include "platform/ibx/SqlDescriptor.h"
 
-#include "Database.h"
-#include "Status.h"
-#include "Transaction.h"
+#include "platform/ibx/Database.h"
+#include "platform/ibx/Status.h"
+#include "platform/ibx/Transaction.h"
 
 #include <QDateTime>
 #include <cmath>

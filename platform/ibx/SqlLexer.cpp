@@ -1,4 +1,4 @@
-#include "SqlLexer.h"
+#include "platform/ibx/SqlLexer.h"
 
 namespace platform::ibx {
 

@@ -1,9 +1,9 @@
-#include "StatementHandle.h"
+#include "platform/ibx/StatementHandle.h"
 
-#include "Database.h"
-#include "SqlDescriptor.h"
-#include "Status.h"
-#include "Transaction.h"
+#include "platform/ibx/Database.h"
+#include "platform/ibx/SqlDescriptor.h"
+#include "platform/ibx/Status.h"
+#include "platform/ibx/Transaction.h"
 
 namespace platform::ibx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IbError.h"
+#include "platform/ibx/IbError.h"
 
 #include <ibase.h>
 

@@ -1,7 +1,7 @@
-#include "Transaction.h"
+#include "platform/ibx/Transaction.h"
 
-#include "Database.h"
-#include "Status.h"
+#include "platform/ibx/Database.h"
+#include "platform/ibx/Status.h"
 
 #include <atomic>
 

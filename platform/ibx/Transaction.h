@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "platform/ibx/Database.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "platform/vcl/Canvas.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Brush.h"
-#include "Font.h"
-#include "Pen.h"
-#include "Rect.h"
+#include "platform/vcl/Brush.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Pen.h"
+#include "platform/vcl/Rect.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "ColorConv.h"
+#include "platform/vcl/ColorConv.h"
 
-#include "Strings.h"
-#include "VclError.h"
+#include "platform/core/Strings.h"
+#include "platform/vcl/VclError.h"
 
 #include <array>
 #include <cstdint>

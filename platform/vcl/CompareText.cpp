@@ -1,4 +1,4 @@
-#include "CompareText.h"
+#include "platform/vcl/CompareText.h"
 
 #include <QCollator>
 #include <QLocale>

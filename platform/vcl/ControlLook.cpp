@@ -1,4 +1,4 @@
-#include "ControlLook.h"
+#include "platform/vcl/ControlLook.h"
 
 #include <QPalette>
 #include <QWidget>

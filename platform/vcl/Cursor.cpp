@@ -1,4 +1,4 @@
-#include "Cursor.h"
+#include "platform/vcl/Cursor.h"
 
 namespace platform::vcl {
 

@@ -1,6 +1,6 @@
-#include "CustomLabel.h"
+#include "platform/vcl/CustomLabel.h"
 
-#include "DrawText.h"
+#include "platform/vcl/DrawText.h"
 
 namespace platform::vcl {
 

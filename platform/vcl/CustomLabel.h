@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicControl.h"
+#include "platform/vcl/GraphicControl.h"
 
 namespace platform::vcl {
 

@@ -1,7 +1,7 @@
-#include "Definition.h"
+#include "platform/vcl/Definition.h"
 
-#include "GraphicControl.h"
-#include "VclError.h"
+#include "platform/vcl/GraphicControl.h"
+#include "platform/vcl/VclError.h"
 
 #include <QMetaProperty>
 

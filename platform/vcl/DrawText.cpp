@@ -1,6 +1,6 @@
-#include "DrawText.h"
+#include "platform/vcl/DrawText.h"
 
-#include "Canvas.h"
+#include "platform/vcl/Canvas.h"
 
 #include <QPainter>
 #include <QVector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rect.h"
+#include "platform/vcl/Rect.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Font.h"
+#include "platform/vcl/Font.h"
 
-#include "MulDiv.h"
+#include "platform/vcl/MulDiv.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "FontSubstitutes.h"
+#include "platform/vcl/FontSubstitutes.h"
 
 #include <QFont>
 #include <QStringList>

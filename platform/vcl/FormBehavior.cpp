@@ -1,4 +1,4 @@
-#include "FormBehavior.h"
+#include "platform/vcl/FormBehavior.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

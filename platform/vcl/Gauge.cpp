@@ -1,4 +1,4 @@
-#include "Gauge.h"
+#include "platform/vcl/Gauge.h"
 
 #include <QPainter>
 #include <algorithm>

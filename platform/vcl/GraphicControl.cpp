@@ -1,7 +1,7 @@
-#include "GraphicControl.h"
+#include "platform/vcl/GraphicControl.h"
 
-#include "Application.h"
-#include "VclError.h"
+#include "platform/core/Application.h"
+#include "platform/vcl/VclError.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Canvas.h"
-#include "Cursor.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Cursor.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "MulDiv.h"
+#include "platform/vcl/MulDiv.h"
 
 #include <cstdint>
 #include <limits>

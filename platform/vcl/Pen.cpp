@@ -1,4 +1,4 @@
-#include "Pen.h"
+#include "platform/vcl/Pen.h"
 
 namespace platform::vcl {
 

@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "platform/vcl/TextLines.h"
 
 namespace platform::vcl {
 

@@ -3,12 +3,12 @@
 // confirmation window is answered as the first argument says, and the
 // script-error notice is closed with its button once it is seen.
 
-#include "Startup.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "untfrmvanduupdate.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "dbscripts/Unit2.h"
+#include "app/untfrmvanduupdate.h"
 
-#include "Dialogs.h"
+#include "platform/core/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

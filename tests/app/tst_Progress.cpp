@@ -1,8 +1,8 @@
-#include "WindowControl.h"
-#include "TestInstallation.h"
-#include "untfrmvanduupdate.h"
+#include "tests/fixtures/installation/WindowControl.h"
+#include "tests/fixtures/installation/TestInstallation.h"
+#include "app/untfrmvanduupdate.h"
 
-#include "Gauge.h"
+#include "platform/vcl/Gauge.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,13 +1,13 @@
-#include "ConfirmedStart.h"
-#include "FixtureStart.h"
-#include "SampleInstallation.h"
-#include "ShellRecorder.h"
-#include "Unit1.h"
-#include "uAguarde.h"
-#include "untfrmvanduupdate.h"
+#include "tests/fixtures/installation/ConfirmedStart.h"
+#include "tests/fixtures/support/FixtureStart.h"
+#include "tests/fixtures/installation/SampleInstallation.h"
+#include "tests/fixtures/support/ShellRecorder.h"
+#include "app/Unit1.h"
+#include "dbscripts/uAguarde.h"
+#include "app/untfrmvanduupdate.h"
 
-#include "Dialogs.h"
-#include "ControlLook.h"
+#include "platform/core/Dialogs.h"
+#include "platform/vcl/ControlLook.h"
 
 #include <QLabel>
 #include <QListWidget>

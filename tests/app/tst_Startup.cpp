@@ -1,4 +1,4 @@
-#include "TestInstallation.h"
+#include "tests/fixtures/installation/TestInstallation.h"
 
 #include <QDir>
 #include <QFile>

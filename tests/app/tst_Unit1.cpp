@@ -1,10 +1,10 @@
-#include "WindowControl.h"
-#include "ModalRun.h"
-#include "Label3D.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "tests/fixtures/installation/WindowControl.h"
+#include "tests/fixtures/installation/ModalRun.h"
+#include "controls/Label3D.h"
+#include "app/Unit1.h"
+#include "dbscripts/Unit2.h"
 
-#include "Dialogs.h"
+#include "platform/core/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "WindowControl.h"
-#include "TestInstallation.h"
-#include "Unit1.h"
-#include "uAguarde.h"
-#include "untfrmvanduupdate.h"
+#include "tests/fixtures/installation/WindowControl.h"
+#include "tests/fixtures/installation/TestInstallation.h"
+#include "app/Unit1.h"
+#include "dbscripts/uAguarde.h"
+#include "app/untfrmvanduupdate.h"
 
-#include "Dialogs.h"
-#include "Shell.h"
-#include "ControlLook.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Shell.h"
+#include "platform/vcl/ControlLook.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -2,11 +2,11 @@
 // and presses "&Atualizar agora" once the set-up checks are done: every
 // message box is printed and answered after a short modal wait.
 
-#include "Startup.h"
-#include "Unit1.h"
-#include "untfrmvanduupdate.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "app/untfrmvanduupdate.h"
 
-#include "Dialogs.h"
+#include "platform/core/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

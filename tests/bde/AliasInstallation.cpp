@@ -1,4 +1,4 @@
-#include "AliasInstallation.h"
+#include "tests/bde/AliasInstallation.h"
 
 #include <QFile>
 

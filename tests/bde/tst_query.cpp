@@ -1,11 +1,11 @@
-#include "FixtureStart.h"
-#include "ErrorOf.h"
-#include "AliasInstallation.h"
-#include "Database.h"
-#include "MariaDbDatabase.h"
-#include "MariaDbServer.h"
-#include "Query.h"
-#include "Session.h"
+#include "tests/fixtures/support/FixtureStart.h"
+#include "tests/fixtures/support/ErrorOf.h"
+#include "tests/bde/AliasInstallation.h"
+#include "platform/bde/Database.h"
+#include "tests/fixtures/mariadb/MariaDbDatabase.h"
+#include "tests/fixtures/mariadb/MariaDbServer.h"
+#include "platform/bde/Query.h"
+#include "platform/bde/Session.h"
 
 #include <QtTest>
 

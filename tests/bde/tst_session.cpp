@@ -1,6 +1,6 @@
-#include "ErrorOf.h"
-#include "AliasInstallation.h"
-#include "Session.h"
+#include "tests/fixtures/support/ErrorOf.h"
+#include "tests/bde/AliasInstallation.h"
+#include "platform/bde/Session.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ControlImages.h"
+#include "tests/controls/ControlImages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "ControlImages.h"
-#include "Label3D.h"
-#include "NetGradient.h"
+#include "tests/controls/ControlImages.h"
+#include "controls/Label3D.h"
+#include "controls/NetGradient.h"
 
-#include "ShellRecorder.h"
-#include "vcl/Definition.h"
-#include "vcl/DrawText.h"
+#include "tests/fixtures/support/ShellRecorder.h"
+#include "platform/vcl/Definition.h"
+#include "platform/vcl/DrawText.h"
 
 #include <QtTest>
 

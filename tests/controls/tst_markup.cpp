@@ -1,6 +1,6 @@
-#include "ControlImages.h"
-#include "Label3D.h"
-#include "MarkupRenderer.h"
+#include "tests/controls/ControlImages.h"
+#include "controls/Label3D.h"
+#include "controls/MarkupRenderer.h"
 
 #include <QPainter>
 #include <QtTest>

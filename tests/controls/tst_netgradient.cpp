@@ -1,8 +1,8 @@
-#include "ControlImages.h"
-#include "NetGradient.h"
+#include "tests/controls/ControlImages.h"
+#include "controls/NetGradient.h"
 
-#include "vcl/Definition.h"
-#include "vcl/VclError.h"
+#include "platform/vcl/Definition.h"
+#include "platform/vcl/VclError.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
-#include "ControlImages.h"
+#include "tests/controls/ControlImages.h"
 
-#include "vcl/Canvas.h"
-#include "vcl/ColorConv.h"
-#include "vcl/CompareText.h"
-#include "vcl/DrawText.h"
-#include "vcl/MulDiv.h"
-#include "vcl/TextLines.h"
-#include "vcl/VclError.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ColorConv.h"
+#include "platform/vcl/CompareText.h"
+#include "platform/vcl/DrawText.h"
+#include "platform/vcl/MulDiv.h"
+#include "platform/vcl/TextLines.h"
+#include "platform/vcl/VclError.h"
 
 #include <QPainter>
 #include <QtTest>

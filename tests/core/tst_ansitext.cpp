@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "platform/core/AnsiText.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "Dialogs.h"
-#include "Registry.h"
+#include "platform/core/Application.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Registry.h"
 
 #include <QApplication>
 #include <QAbstractButton>

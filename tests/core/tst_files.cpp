@@ -1,6 +1,6 @@
-#include "Files.h"
-#include "TestFiles.h"
-#include "WildcardMask.h"
+#include "platform/core/Files.h"
+#include "tests/fixtures/support/TestFiles.h"
+#include "platform/core/WildcardMask.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

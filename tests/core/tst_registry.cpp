@@ -1,5 +1,5 @@
-#include "Registry.h"
-#include "TestFiles.h"
+#include "platform/core/Registry.h"
+#include "tests/fixtures/support/TestFiles.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

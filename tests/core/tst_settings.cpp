@@ -1,5 +1,5 @@
-#include "Settings.h"
-#include "TestFiles.h"
+#include "platform/core/Settings.h"
+#include "tests/fixtures/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

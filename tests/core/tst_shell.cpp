@@ -1,5 +1,5 @@
-#include "Shell.h"
-#include "TestFiles.h"
+#include "platform/core/Shell.h"
+#include "tests/fixtures/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDesktopServices>

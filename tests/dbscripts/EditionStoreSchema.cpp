@@ -1,4 +1,4 @@
-#include "EditionStoreSchema.h"
+#include "tests/dbscripts/EditionStoreSchema.h"
 
 namespace {
 

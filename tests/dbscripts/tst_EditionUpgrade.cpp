@@ -1,10 +1,10 @@
-#include "FixtureStart.h"
-#include "EditionStoreSchema.h"
-#include "TempFirebirdDatabase.h"
-#include "TestInstallation.h"
-#include "uAguarde.h"
+#include "tests/fixtures/support/FixtureStart.h"
+#include "tests/dbscripts/EditionStoreSchema.h"
+#include "tests/fixtures/firebird/TempFirebirdDatabase.h"
+#include "tests/fixtures/installation/TestInstallation.h"
+#include "dbscripts/uAguarde.h"
 
-#include "ibx/IbError.h"
+#include "platform/ibx/IbError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "ScriptErrorFile.h"
+#include "dbscripts/ScriptErrorFile.h"
 
-#include "Error.h"
+#include "platform/core/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "FixtureStart.h"
-#include "MariaDbServer.h"
-#include "SampleInstallation.h"
-#include "ScriptErrorFile.h"
-#include "TempFirebirdDatabase.h"
-#include "TestFiles.h"
-#include "Unit2.h"
-#include "uAguarde.h"
-#include "untfrmvanduupdate.h"
+#include "tests/fixtures/support/FixtureStart.h"
+#include "tests/fixtures/mariadb/MariaDbServer.h"
+#include "tests/fixtures/installation/SampleInstallation.h"
+#include "dbscripts/ScriptErrorFile.h"
+#include "tests/fixtures/firebird/TempFirebirdDatabase.h"
+#include "tests/fixtures/support/TestFiles.h"
+#include "dbscripts/Unit2.h"
+#include "dbscripts/uAguarde.h"
+#include "app/untfrmvanduupdate.h"
 
-#include "Dialogs.h"
-#include "Error.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Error.h"
 
 #include <QDir>
 #include <QFile>

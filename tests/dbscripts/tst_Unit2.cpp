@@ -1,5 +1,5 @@
-#include "ModalRun.h"
-#include "Unit2.h"
+#include "tests/fixtures/installation/ModalRun.h"
+#include "dbscripts/Unit2.h"
 
 #include <QImage>
 #include <QLabel>

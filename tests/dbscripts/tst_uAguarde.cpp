@@ -1,11 +1,11 @@
-#include "TempFirebirdDatabase.h"
-#include "Connection.h"
-#include "ErrorOf.h"
-#include "TestInstallation.h"
-#include "uAguarde.h"
+#include "tests/fixtures/firebird/TempFirebirdDatabase.h"
+#include "tests/fixtures/firebird/Connection.h"
+#include "tests/fixtures/support/ErrorOf.h"
+#include "tests/fixtures/installation/TestInstallation.h"
+#include "dbscripts/uAguarde.h"
 
-#include "Dialogs.h"
-#include "Error.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Error.h"
 
 #include <QtTest>
 

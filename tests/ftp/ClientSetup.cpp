@@ -1,4 +1,4 @@
-#include "ClientSetup.h"
+#include "tests/ftp/ClientSetup.h"
 
 void configure(platform::ftp::FtpClient &client, const fixtures::FtpServerProcess &server, bool passive)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FtpClient.h"
-#include "EventLog.h"
-#include "FtpServerProcess.h"
+#include "platform/ftp/FtpClient.h"
+#include "tests/ftp/EventLog.h"
+#include "tests/fixtures/ftp/FtpServerProcess.h"
 
 // Points the client at the test server with its account.
 void configure(platform::ftp::FtpClient &client, const fixtures::FtpServerProcess &server, bool passive = true);

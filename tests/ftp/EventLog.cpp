@@ -1,4 +1,4 @@
-#include "EventLog.h"
+#include "tests/ftp/EventLog.h"
 
 #include <QMetaEnum>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpClient.h"
+#include "platform/ftp/FtpClient.h"
 
 #include <QList>
 #include <QObject>

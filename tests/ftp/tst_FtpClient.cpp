@@ -1,10 +1,10 @@
-#include "ClientSetup.h"
-#include "TestFiles.h"
-#include "ErrorOf.h"
-#include "EventLog.h"
-#include "FtpClient.h"
-#include "FtpError.h"
-#include "FtpServerProcess.h"
+#include "tests/ftp/ClientSetup.h"
+#include "tests/fixtures/support/TestFiles.h"
+#include "tests/fixtures/support/ErrorOf.h"
+#include "tests/ftp/EventLog.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/ftp/FtpError.h"
+#include "tests/fixtures/ftp/FtpServerProcess.h"
 
 #include <QDir>
 #include <QFile>

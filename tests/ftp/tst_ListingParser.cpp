@@ -1,7 +1,7 @@
-#include "DirectoryListing.h"
-#include "FtpError.h"
-#include "ListingParser.h"
-#include "ScopedTimeZone.h"
+#include "platform/ftp/DirectoryListing.h"
+#include "platform/ftp/FtpError.h"
+#include "platform/ftp/ListingParser.h"
+#include "tests/fixtures/support/ScopedTimeZone.h"
 
 #include <QTest>
 

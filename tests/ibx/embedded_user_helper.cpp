@@ -1,9 +1,9 @@
 // Creates, opens and writes an embedded database in a process of its own, so
 // a test can run it as another user. Prints the lock directory it ended with.
 
-#include "Connection.h"
-#include "Error.h"
-#include "ibx/Script.h"
+#include "tests/fixtures/firebird/Connection.h"
+#include "platform/core/Error.h"
+#include "platform/ibx/Script.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "ErrorOf.h"
-#include "Connection.h"
-#include "IbError.h"
-#include "Query.h"
+#include "tests/fixtures/support/ErrorOf.h"
+#include "tests/fixtures/firebird/Connection.h"
+#include "platform/ibx/IbError.h"
+#include "platform/ibx/Query.h"
 
 #include <QDateTime>
 #include <QtTest>

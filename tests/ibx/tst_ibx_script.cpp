@@ -1,6 +1,6 @@
-#include "Connection.h"
-#include "IbError.h"
-#include "Script.h"
+#include "tests/fixtures/firebird/Connection.h"
+#include "platform/ibx/IbError.h"
+#include "platform/ibx/Script.h"
 
 #include <QtTest>
 

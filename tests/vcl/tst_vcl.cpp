@@ -1,6 +1,6 @@
-#include "Color.h"
-#include "FontSubstitutes.h"
-#include "Gauge.h"
+#include "platform/vcl/Color.h"
+#include "platform/vcl/FontSubstitutes.h"
+#include "platform/vcl/Gauge.h"
 
 #include <QFontMetricsF>
 #include <QImage>
