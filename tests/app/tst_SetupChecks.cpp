@@ -109,6 +109,14 @@ const Step noCompanyGroup = call(&SampleInstallation::makeCompanyGroupUnreachabl
 const Step noRemote = call(&SampleInstallation::makeRemoteUnreachable);
 const Step noArchiver = call(&SampleInstallation::removeArchiver);
 
+// A company group whose head office and one branch are all in place.
+Layout headOfficeAndBranch()
+{
+    return {file("KespEmpr.exe"), file("loja/Sys_VestLoja.exe"), file("filial/Sys_Vest.exe"),
+            company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ"), company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2"),
+            db("MATRIZ"), db("FILIAL2")};
+}
+
 void build(SampleInstallation &sample, const Layout &layout)
 {
     for (const Step &step : layout)
@@ -369,9 +377,7 @@ void TestSetupChecks::statesAfterTheChecks()
 void TestSetupChecks::tickedOnceTested()
 {
     SampleInstallation sample;
-    build(sample, Layout{file("KespEmpr.exe"), file("loja/Sys_VestLoja.exe"), file("filial/Sys_Vest.exe"),
-                   company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ"), company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2"),
-                   db("MATRIZ"), db("FILIAL2")});
+    build(sample, headOfficeAndBranch());
     QVERIFY_STARTED(sample);
     ShellRecorder shell;
     QStringList ticks;
@@ -409,9 +415,7 @@ void TestSetupChecks::uncaughtErrorLeavesOnlySair()
 void TestSetupChecks::readyScreenshot()
 {
     SampleInstallation sample;
-    build(sample, Layout{file("KespEmpr.exe"), file("loja/Sys_VestLoja.exe"), file("filial/Sys_Vest.exe"),
-                   company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ"), company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2"),
-                   db("MATRIZ"), db("FILIAL2")});
+    build(sample, headOfficeAndBranch());
     QVERIFY_STARTED(sample);
     ShellRecorder shell;
     ConfirmedStart start;
