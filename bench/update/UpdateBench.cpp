@@ -1,0 +1,296 @@
+// Runs a whole update through the real main window: the company-group
+// directory holds N new files of 1 KB, each store directory one archive, the
+// scripts step finds nothing to do. From the same server, in the same run,
+// lftp mirrors the same three directories. Prints both times, the time of
+// each 1,000 files of the company-group block and the peak RSS.
+//
+//   vu_bench_update [files, default 10000]
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+
+#include "ArchiverStandIn.h"
+#include "FtpServerProcess.h"
+#include "SampleInstallation.h"
+#include "Unit1.h"
+#include "untfrmvanduupdate.h"
+
+#include "Dialogs.h"
+#include "Error.h"
+#include "FtpClient.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <sys/resource.h>
+
+using fixtures::ArchiverStandIn;
+using fixtures::FtpServerProcess;
+
+namespace {
+
+constexpr double MaxRunRatio = 2.0;
+constexpr double MaxFlatness = 1.25;
+constexpr double MaxRssMiB = 80.0;
+constexpr int Chunk = 1000;
+const QString Success = QStringLiteral("Atualização finalizada com sucesso.");
+const QString Ready = QStringLiteral("Clique em Atualizar agora ou pressione <ENTER>.");
+const QStringList ServerDirectories{QStringLiteral("kespempresa"), QStringLiteral("matriz"),
+                                    QStringLiteral("filiais")};
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// The private MariaDB server of the test fixture, started for this run.
+class PrivateMariaDb
+{
+public:
+    PrivateMariaDb()
+    {
+        if (!m_dir.isValid() || !fixture(QStringLiteral("start")))
+            throw platform::Error(QStringLiteral("the MariaDB server did not start"));
+        qputenv("VU_MARIADB_INFO", m_dir.filePath(QStringLiteral("server.ini")).toLocal8Bit());
+    }
+    ~PrivateMariaDb() { fixture(QStringLiteral("stop")); }
+    PrivateMariaDb(const PrivateMariaDb &) = delete;
+    PrivateMariaDb &operator=(const PrivateMariaDb &) = delete;
+
+private:
+    bool fixture(const QString &command) const
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        script.start(QStringLiteral("bash"), {QStringLiteral(VU_MARIADB_SCRIPT), command, m_dir.path()});
+        return script.waitForFinished(120000) && script.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void writeFile(const QString &path, const QByteArray &contents, const QDateTime &date)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
+        || !file.setFileTime(date, QFileDevice::FileModificationTime))
+        throw platform::Error(QStringLiteral("cannot write %1").arg(path));
+}
+
+// A sample installation with every program marked, and the server's product
+// directory: N new files for the company-group program, one archive per store.
+class Scene
+{
+public:
+    explicit Scene(int files)
+        : m_archiver(m_sample.programFiles())
+    {
+        if (!m_archiver.install() || !m_ftp.start())
+            throw platform::Error(QStringLiteral("cannot start: ") + m_ftp.errorText());
+        m_sample.useFtpServer(QStringLiteral("127.0.0.1"), FtpServerProcess::user());
+        setUpDatabases();
+        setUpPrograms();
+        setUpServer(files);
+    }
+
+    QString serverPath(const QString &relative) const { return m_ftp.pathOf(QStringLiteral("quorel/") + relative); }
+    const FtpServerProcess &ftp() const { return m_ftp; }
+    // The archivers run on their own; the installation stays until they end.
+    bool waitForArchivers() const { return m_archiver.waitForCalls(2); }
+
+private:
+    QString storeDirectory(const QString &name) const { return m_sample.path(name); }
+
+    void setUpDatabases()
+    {
+        fixtures::MariaDbDatabase &remote = m_sample.remote();
+        remote.exec(QStringList{QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(60))"),
+                                QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), "
+                                               "texto LONGBLOB, liberado CHAR(1))")});
+        remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"),
+                    {SampleInstallation::scramble(FtpServerProcess::password())});
+        m_sample.addCompany(1, storeDirectory(QStringLiteral("matriz")), QStringLiteral("Sys_VestLoja.exe"),
+                            QStringLiteral("BASEM"));
+        m_sample.addCompany(2, storeDirectory(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
+                            QStringLiteral("BASEF"));
+        m_sample.addLocalDatabase(QStringLiteral("BASEM"));
+        m_sample.addLocalDatabase(QStringLiteral("BASEF"));
+    }
+
+    void setUpPrograms()
+    {
+        m_sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
+        m_sample.createFile(QStringLiteral("matriz/Sys_VestLoja.exe"), "old head office program");
+        m_sample.createFile(QStringLiteral("filial/Sys_Vest.exe"), "old branch program");
+        m_sample.createFile(QStringLiteral("atualiza.cfg"), QStringLiteral("127.0.0.1\n%1\n").arg(m_ftp.port()).toUtf8());
+    }
+
+    void setUpServer(int files) const
+    {
+        for (const QString &dir : ServerDirectories)
+            QDir().mkpath(serverPath(dir));
+        const QDateTime date(QDate::currentDate().addDays(-3), QTime(15, 0));
+        const QByteArray kilobyte(1024, 'k');
+        for (int i = 0; i < files; ++i)
+            writeFile(serverPath(QStringLiteral("kespempresa/arquivo%1.dll").arg(i, 5, 10, QLatin1Char('0'))), kilobyte,
+                      date);
+        serverArchive(QStringLiteral("matriz/Sys_VestLoja.rar"), QStringLiteral("Sys_VestLoja.exe"), date);
+        serverArchive(QStringLiteral("filiais/Sys_Vest.rar"), QStringLiteral("Sys_Vest.exe"), date);
+    }
+
+    void serverArchive(const QString &archive, const QString &executable, const QDateTime &date) const
+    {
+        QTemporaryDir packing;
+        writeFile(packing.filePath(executable), "new program", date);
+        if (!ArchiverStandIn::pack(serverPath(archive), packing.path(), {executable}))
+            throw platform::Error(QStringLiteral("cannot pack ") + archive);
+        QFile file(serverPath(archive));
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(date, QFileDevice::FileModificationTime))
+            throw platform::Error(QStringLiteral("cannot date ") + archive);
+    }
+
+    SampleInstallation m_sample;
+    FtpServerProcess m_ftp;
+    ArchiverStandIn m_archiver;
+};
+
+double secondsOf(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// lftp mirrors the three server directories into a directory of its own.
+double mirrorWithLftp(const Scene &scene)
+{
+    QTemporaryDir target;
+    QString commands = QStringLiteral("set cmd:fail-exit yes; set net:max-retries 1; set ftp:passive-mode yes; "
+                                      "open -u %1,%2 -p %3 127.0.0.1; ")
+                           .arg(FtpServerProcess::user(), FtpServerProcess::password())
+                           .arg(scene.ftp().port());
+    for (const QString &dir : ServerDirectories)
+        commands += QStringLiteral("mirror quorel/%1 %2/%1; ").arg(dir, target.path());
+    QProcess lftp;
+    lftp.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    lftp.start(QStringLiteral("lftp"), {QStringLiteral("-c"), commands + QStringLiteral("quit")});
+    if (!lftp.waitForFinished(-1) || lftp.exitStatus() != QProcess::NormalExit || lftp.exitCode() != 0)
+        throw platform::Error(QStringLiteral("lftp mirror failed"));
+    return secondsOf(timer);
+}
+
+template <typename T>
+T *control(const char *name)
+{
+    T *found = frmvanduupdate->findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw platform::Error(QStringLiteral("no control ") + QLatin1String(name));
+    return found;
+}
+
+struct RunTimes
+{
+    double total = 0;
+    QList<double> transferStarts; // seconds from the press, one per listing or file
+};
+
+// The user confirms, the set-up checks pass, "&Atualizar agora" is pressed.
+RunTimes runThroughTheWindow()
+{
+    QStringList boxes;
+    platform::ScopedDialogResponder responder([&boxes](const platform::ShownDialog &box) { boxes << box.text; });
+    Form1 = new TForm1(nullptr);
+    Form1->Tag = 1;
+    frmvanduupdate = new Tfrmvanduupdate();
+    frmvanduupdate->show();
+    QCoreApplication::processEvents();
+    if (control<QLabel>("StatusPanel1")->text() != Ready || !boxes.isEmpty())
+        throw platform::Error(QStringLiteral("the set-up checks did not pass: ") + boxes.join(QLatin1String("; ")));
+
+    RunTimes times;
+    QElapsedTimer timer;
+    QObject::connect(control<platform::ftp::FtpClient>("ftpupdate"), &platform::ftp::FtpClient::workBegin,
+                     [&] { times.transferStarts << secondsOf(timer); });
+    timer.start();
+    control<QPushButton>("Button1")->click();
+    times.total = secondsOf(timer);
+    if (control<QLabel>("lblstatus")->text() != Success || !boxes.isEmpty())
+        throw platform::Error(QStringLiteral("the run failed: ") + control<QLabel>("lblstatus")->text() + u' '
+                              + boxes.join(QLatin1String("; ")));
+    delete frmvanduupdate;
+    frmvanduupdate = nullptr;
+    return times;
+}
+
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // KiB on Linux
+}
+
+// Transfers: the company-group listing, its files, then the stores' listings
+// and archives. File i (from 1) takes from its transfer's start to the next one's.
+QList<double> chunkTimes(const RunTimes &times, int files)
+{
+    QList<double> chunks;
+    for (int first = 1; first <= files; first += Chunk) {
+        const int next = std::min(first + Chunk, files + 1);
+        chunks << times.transferStarts.at(next) - times.transferStarts.at(first);
+    }
+    return chunks;
+}
+
+bool report(double run, double mirror, const QList<double> &chunks, int files)
+{
+    const double ratio = run / mirror;
+    out() << QStringLiteral("files: %1 of 1 KB in kespempresa, one archive in matriz and filiais\n").arg(files)
+          << QStringLiteral("update run:  %1 s\n").arg(run, 0, 'f', 2)
+          << QStringLiteral("lftp mirror: %1 s\n").arg(mirror, 0, 'f', 2)
+          << QStringLiteral("ratio:       %1 (target <= %2)\n").arg(ratio, 0, 'f', 2).arg(MaxRunRatio, 0, 'f', 1);
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
+        const int first = int(i) * Chunk + 1;
+        out() << QStringLiteral("files %1-%2: %3 s\n")
+                     .arg(first, 5)
+                     .arg(std::min(first + Chunk - 1, files), 5)
+                     .arg(chunks.at(i), 0, 'f', 2);
+    }
+    const double flatness = chunks.size() > 1 ? chunks.last() / chunks.first() : 1.0;
+    const double rss = peakRssMiB();
+    out() << QStringLiteral("last/first:  %1 (target <= %2)\n").arg(flatness, 0, 'f', 2).arg(MaxFlatness, 0, 'f', 2)
+          << QStringLiteral("peak RSS:    %1 MiB (target < %2)\n").arg(rss, 0, 'f', 1).arg(MaxRssMiB, 0, 'f', 0);
+    const bool met = ratio <= MaxRunRatio && flatness <= MaxFlatness && rss < MaxRssMiB;
+    out() << (met ? "targets met" : "TARGETS MISSED") << Qt::endl;
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    try {
+        PrivateMariaDb mariaDb;
+        Scene scene(files);
+        const double mirror = mirrorWithLftp(scene);
+        const RunTimes times = runThroughTheWindow();
+        if (!scene.waitForArchivers())
+            throw platform::Error(QStringLiteral("the archiver was not started for both stores"));
+        if (times.transferStarts.size() != files + 5)
+            throw platform::Error(QStringLiteral("%1 transfers instead of %2").arg(times.transferStarts.size()).arg(files + 5));
+        return report(times.total, mirror, chunkTimes(times, files), files) ? 0 : 1;
+    } catch (const std::exception &e) {
+        out() << "failed: " << platform::messageOf(e) << Qt::endl;
+        return 2;
+    }
+}
