@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -199,7 +200,19 @@ struct RunTimes
 {
     double total = 0;
     QList<double> transferStarts; // seconds from the press, one per listing or file
+    double windowRepaint = 0;     // ms, after the run
+    double treeRepaint = 0;       // ms, the company-group tree view with all its nodes
 };
+
+double millisecondsPerRepaint(QWidget *widget)
+{
+    constexpr int Rounds = 200;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < Rounds; ++i)
+        widget->repaint();
+    return double(timer.nsecsElapsed()) / 1e6 / Rounds;
+}
 
 // The user confirms, the set-up checks pass, "&Atualizar agora" is pressed.
 RunTimes runThroughTheWindow()
@@ -224,6 +237,8 @@ RunTimes runThroughTheWindow()
     if (control<QLabel>("lblstatus")->text() != Success || !boxes.isEmpty())
         throw platform::Error(QStringLiteral("the run failed: ") + control<QLabel>("lblstatus")->text() + u' '
                               + boxes.join(QLatin1String("; ")));
+    times.windowRepaint = millisecondsPerRepaint(frmvanduupdate);
+    times.treeRepaint = millisecondsPerRepaint(control<QTreeWidget>("TreeView1")->viewport());
     delete frmvanduupdate;
     frmvanduupdate = nullptr;
     return times;
@@ -248,8 +263,9 @@ QList<double> chunkTimes(const RunTimes &times, int files)
     return chunks;
 }
 
-bool report(double run, double mirror, const QList<double> &chunks, int files)
+bool report(const RunTimes &times, double mirror, const QList<double> &chunks, int files)
 {
+    const double run = times.total;
     const double ratio = run / mirror;
     out() << QStringLiteral("files: %1 of 1 KB in kespempresa, one archive in matriz and filiais\n").arg(files)
           << QStringLiteral("update run:  %1 s\n").arg(run, 0, 'f', 2)
@@ -265,7 +281,10 @@ bool report(double run, double mirror, const QList<double> &chunks, int files)
     const double flatness = chunks.size() > 1 ? chunks.last() / chunks.first() : 1.0;
     const double rss = peakRssMiB();
     out() << QStringLiteral("last/first:  %1 (target <= %2)\n").arg(flatness, 0, 'f', 2).arg(MaxFlatness, 0, 'f', 2)
-          << QStringLiteral("peak RSS:    %1 MiB (target < %2)\n").arg(rss, 0, 'f', 1).arg(MaxRssMiB, 0, 'f', 0);
+          << QStringLiteral("peak RSS:    %1 MiB (target < %2)\n").arg(rss, 0, 'f', 1).arg(MaxRssMiB, 0, 'f', 0)
+          << QStringLiteral("repaint:     window %1 ms, company-group tree view %2 ms\n")
+                 .arg(times.windowRepaint, 0, 'f', 3)
+                 .arg(times.treeRepaint, 0, 'f', 3);
     const bool met = ratio <= MaxRunRatio && flatness <= MaxFlatness && rss < MaxRssMiB;
     out() << (met ? "targets met" : "TARGETS MISSED") << Qt::endl;
     return met;
@@ -288,7 +307,7 @@ int main(int argc, char **argv)
             throw platform::Error(QStringLiteral("the archiver was not started for both stores"));
         if (times.transferStarts.size() != files + 5)
             throw platform::Error(QStringLiteral("%1 transfers instead of %2").arg(times.transferStarts.size()).arg(files + 5));
-        return report(times.total, mirror, chunkTimes(times, files), files) ? 0 : 1;
+        return report(times, mirror, chunkTimes(times, files), files) ? 0 : 1;
     } catch (const std::exception &e) {
         out() << "failed: " << platform::messageOf(e) << Qt::endl;
         return 2;
