@@ -5,6 +5,7 @@
 #include "Files.h"
 #include "FormLook.h"
 #include "FtpClient.h"
+#include "FtpError.h"
 #include "ServerEntries.h"
 #include "Shell.h"
 
@@ -24,6 +25,9 @@ const QString MarkedSuffix = QStringLiteral(" - Será");
 constexpr platform::vcl::TColor MarkedColor{0x008000};
 constexpr int DeleteWaits = 5;
 constexpr int DeleteWaitMs = 1000;
+// A fetch in progress: QTemporaryFile puts six characters for the X's.
+const QString PartTemplate = QStringLiteral(".vanduupdate-XXXXXX.part");
+const QString PartMask = QStringLiteral(".vanduupdate-??????.part");
 
 // The directory part of a path with its closing separator; empty when the
 // path has none.
@@ -41,17 +45,22 @@ void repaintTree(QTreeWidget *tree)
 }
 
 // A fetched file goes to a temporary name first and replaces the old copy
-// only once the whole transfer has arrived.
-void fetchInPlace(platform::ftp::FtpClient &ftp, const QString &name)
+// only once the whole transfer has arrived: as many bytes as SIZE gave, when
+// it gave a size.
+void fetchInPlace(platform::ftp::FtpClient &ftp, const QString &name, qint64 size)
 {
     if (!isPlainFileName(name))
         throw platform::Error(QStringLiteral("Nome de arquivo recusado: \"%1\" não é um nome de arquivo simples.").arg(name));
     const QString target = platform::files::resolve(QStringLiteral(".\\") + name);
-    QTemporaryFile part(QDir::current().filePath(QStringLiteral(".vanduupdate-XXXXXX.part")));
+    QTemporaryFile part(QDir::current().filePath(PartTemplate));
     if (!part.open())
         throw platform::Error(QStringLiteral("Não foi possível criar arquivo temporário: %1").arg(part.errorString()));
     part.close();
     ftp.get(name, part.fileName());
+    const qint64 received = QFileInfo(part.fileName()).size();
+    if (size >= 0 && received != size)
+        throw platform::Error(QStringLiteral("Transferência incompleta de %1: %2 de %3 bytes recebidos.")
+                                  .arg(name).arg(received).arg(size));
 
     const QFileInfo old(target);
     part.setPermissions(old.isFile() ? old.permissions()
@@ -74,6 +83,12 @@ DirectoryBlock::DirectoryBlock(Program program, const Controls &controls)
 {
 }
 
+void DirectoryBlock::removeLeftoverFetches()
+{
+    for (const QString &name : platform::files::find(PartMask))
+        platform::files::deleteFile(name);
+}
+
 QString DirectoryBlock::serverDirectory() const
 {
     switch (m_program) {
@@ -91,7 +106,8 @@ bool DirectoryBlock::marked() const
 
 void DirectoryBlock::run(Run &run)
 {
-    listingPass(run);
+    if (!listingPass(run))
+        return;
     if (m_program == Program::CompanyGroup)
         run.notedDirectory = QDir::currentPath();
     fetchPass(run);
@@ -99,9 +115,19 @@ void DirectoryBlock::run(Run &run)
         replaceExecutable(run);
 }
 
-void DirectoryBlock::listingPass(Run &run)
+// False when the listing could not be read: the block is a failed one.
+bool DirectoryBlock::listingPass(Run &run)
 {
-    run.ftp.list(m_rawLines);
+    try {
+        run.ftp.list(m_rawLines);
+    } catch (const platform::ftp::ListingFormatError &e) {
+        if (run.abandoned())
+            throw UpdateRunAbandoned();
+        m_controls.memo->clear();
+        run.failed = true;
+        platform::Dialogs::showNotice(e.message());
+        return false;
+    }
     if (run.abandoned())
         throw UpdateRunAbandoned();
     m_controls.memo->setPlainText(m_rawLines.join(u'\n'));
@@ -123,6 +149,7 @@ void DirectoryBlock::listingPass(Run &run)
         setState(node, entryNeedsUpdate(listing, name, m, m_firstEntry) ? Differs : UpToDate);
     }
     repaintTree(m_controls.tree);
+    return true;
 }
 
 void DirectoryBlock::fetchPass(Run &run)
@@ -137,22 +164,25 @@ void DirectoryBlock::fetchPass(Run &run)
             continue;
         const QString name = fetchName(run, m);
         m_controls.currentName->setText(name);
-        run.transferSize = std::uint32_t(run.ftp.size(name));
+        // A name that is no plain name is never fetched, nor sent to the
+        // server: its fetch fails with its own message.
+        const qint64 size = isPlainFileName(name) ? run.ftp.size(name) : -1;
+        run.transferSize = std::uint32_t(size);
         if (neverFetched(name))
             continue;
         if (entryNeedsUpdate(run.ftp.directoryListing(), name, m, m_firstEntry))
-            fetchEntry(run, m, name);
+            fetchEntry(run, m, name, size);
     }
 }
 
-void DirectoryBlock::fetchEntry(Run &run, qsizetype position, const QString &name)
+void DirectoryBlock::fetchEntry(Run &run, qsizetype position, const QString &name, qint64 size)
 {
     m_fetched = true;
     QTreeWidgetItem *node = m_nodes.at(position);
     try {
         setState(node, Fetching);
         repaintTree(m_controls.tree);
-        fetchInPlace(run.ftp, name);
+        fetchInPlace(run.ftp, name, size);
         platform::files::setFileDate(name, serverDate(run.ftp.directoryListing(), position, m_firstEntry));
         setState(node, UpToDate);
         repaintTree(m_controls.tree);

@@ -58,6 +58,10 @@ public:
 
     DirectoryBlock(Program program, const Controls &controls);
 
+    // Removes the temporary files of fetches that a killed run left in the
+    // working directory.
+    static void removeLeftoverFetches();
+
     QString serverDirectory() const;
     // The set-up checks gave the program's label exactly $008000.
     bool marked() const;
@@ -67,9 +71,9 @@ public:
     QString archiverCommandLine(const QString &programFilesFolder) const;
 
 private:
-    void listingPass(Run &run);
+    bool listingPass(Run &run);
     void fetchPass(Run &run);
-    void fetchEntry(Run &run, qsizetype position, const QString &name);
+    void fetchEntry(Run &run, qsizetype position, const QString &name, qint64 size);
     void replaceExecutable(Run &run);
 
     QString fetchName(const Run &run, qsizetype position) const;

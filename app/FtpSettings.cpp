@@ -1,10 +1,11 @@
 #include "FtpSettings.h"
 
+#include "AnsiText.h"
 #include "Error.h"
 #include "Files.h"
+#include "Strings.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -15,7 +16,7 @@ QString nextLine(QFile &file)
 {
     if (file.atEnd())
         return {};
-    QString line = QString::fromLatin1(file.readLine());
+    QString line = platform::fromAnsi(file.readLine());
     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
         line.chop(1);
     return line;
@@ -23,12 +24,10 @@ QString nextLine(QFile &file)
 
 int wholeNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    const int value = number.match(text).hasMatch() ? text.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<std::int32_t> value = platform::toWholeNumber(text);
+    if (!value)
         throw platform::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
-    return value;
+    return *value;
 }
 
 } // namespace

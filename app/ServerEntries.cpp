@@ -1,6 +1,7 @@
 #include "ServerEntries.h"
 
 #include "Files.h"
+#include "LocalTime.h"
 #include "Strings.h"
 
 namespace {
@@ -29,13 +30,13 @@ bool isPlainFileName(const QString &name)
         return false;
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':'))
         return false;
-    return !name.contains(QChar(u'\0'));
+    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(u'\0'));
 }
 
 QDateTime serverDate(const platform::ftp::DirectoryListing &listing, qsizetype position, qsizetype firstEntry)
 {
     const QDateTime date = listing.at(position).modified;
-    return firstEntry != 0 ? date.addSecs(-ServerClockShiftSecs) : date;
+    return firstEntry != 0 ? platform::addWallClockSecs(date, -ServerClockShiftSecs) : date;
 }
 
 bool entryNeedsUpdate(const platform::ftp::DirectoryListing &listing, const QString &name, qsizetype position,

@@ -11,12 +11,13 @@
 // characters trimmed; a tab is no separator.
 QString LastWord(const QString &text);
 
-// A name that stays inside the working directory: no "/", "\", drive, "."
-// or "..". A server is not trusted to send only such names.
+// A name that stays inside the working directory and fits in a command: no
+// "/", "\", drive, ".", "..", line break or NUL. A server is not trusted to
+// send only such names.
 bool isPlainFileName(const QString &name);
 
-// The date of the entry at the position, 3 hours earlier when the listing
-// begins with "." or ".." (the first entry is not at position 0).
+// The date of the entry at the position, 3 hours earlier on the clock when
+// the listing begins with "." or ".." (the first entry is not at position 0).
 QDateTime serverDate(const platform::ftp::DirectoryListing &listing, qsizetype position, qsizetype firstEntry);
 
 // Whether the local copy of the entry at the position differs from the

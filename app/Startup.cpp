@@ -1,12 +1,14 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "FontSubstitutes.h"
 #include "Unit1.h"
 #include "untfrmvanduupdate.h"
 
 int RunVanduUpdate()
 {
     platform::Application::setTitle(QStringLiteral("VanduUpdate"));
+    platform::vcl::SubstituteWindowsFonts();
     frmvanduupdate = new Tfrmvanduupdate();
 
     Form1 = new TForm1(nullptr);

@@ -1,5 +1,6 @@
 #include "untfrmvanduupdate.h"
 
+#include "AnsiText.h"
 #include "Application.h"
 #include "Dialogs.h"
 #include "Error.h"
@@ -25,6 +26,7 @@
 #include <QShowEvent>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 
 using namespace platform::vcl;
 
@@ -91,7 +93,7 @@ QString firstLineOf(const QString &fileName)
     QByteArray line = file.readLine();
     const auto end = std::find_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
     line.truncate(end - line.begin());
-    return QString::fromLatin1(line);
+    return platform::fromAnsi(line);
 }
 
 bool archiverUnder(const QString &directory)
@@ -136,7 +138,7 @@ RegistryValue ReadRegistryValue(platform::RegistryRoot root, const QString &keyP
             throwCantRead();
         return qFromLittleEndian<std::int32_t>(data->bytes.constData());
     case platform::RegBinary:
-        return QString::fromLatin1(data->bytes);
+        return platform::fromAnsi(data->bytes);
     default:
         throwCantRead();
     }
@@ -404,7 +406,8 @@ bool Tfrmvanduupdate::TestAliases(QListWidget *list, bool branchList)
             return false;
         try {
             aguarde->IBDatabase1.open();
-            entry->setCheckState(Qt::Checked);
+            if (branchList)
+                entry->setCheckState(Qt::Checked);
         } catch (const std::exception &) {
             CloseTestConnections();
             const QString message = QStringLiteral("Alias ") + alias + QStringLiteral(" encontrado, mas arquivo apontado por ele ")
@@ -418,6 +421,9 @@ bool Tfrmvanduupdate::TestAliases(QListWidget *list, bool branchList)
         }
         if (aguarde->IBDatabase1.connected())
             aguarde->IBDatabase1.close();
+        // The head office's entry only once its test connection has closed.
+        if (!branchList)
+            entry->setCheckState(Qt::Checked);
     }
     return true;
 }
@@ -550,6 +556,7 @@ void Tfrmvanduupdate::RunUpdate()
     lblstatus->setText(QStringLiteral(" "));
     for (QTreeWidget *tree : {TreeView1, TreeView2, TreeView3})
         tree->clear();
+    DirectoryBlock::removeLeftoverFetches();
     DirectoryBlock::Run run{*ftpupdate, TransferSize, ProgramFilesFolder, [this] { return runAbandoned(); }, false, {}};
     try {
         const platform::Settings settings = platform::Settings::current();
@@ -558,6 +565,7 @@ void Tfrmvanduupdate::RunUpdate()
         ftpupdate->setPort(server.port);
         ftpupdate->setPassive(server.passive);
         ftpupdate->setUsername(settings.ftpUser());
+        ftpupdate->setIdleTimeoutMs(std::min(settings.ftpIdleTimeout(), INT_MAX / 1000) * 1000);
         ftpupdate->setPassword(Unscramble(ftpPassword()));
         if (!connectFtp())
             return;

@@ -171,7 +171,7 @@ void TmyLabel3D::Paint()
     case taCenter: flags |= DT_CENTER; break;
     }
     TRect rect = client;
-    DoDrawText(rect, flags);
+    DrawLabelText(rect, flags);
 }
 
 QList<TmyLabel3D::Pass> TmyLabel3D::copies() const
@@ -187,7 +187,7 @@ QList<TmyLabel3D::Pass> TmyLabel3D::copies() const
     return {};
 }
 
-void TmyLabel3D::DoDrawText(TRect &rect, unsigned flags)
+void TmyLabel3D::DrawLabelText(TRect &rect, unsigned flags)
 {
     QString text = caption();
     if ((flags & DT_CALCRECT) && (text.isEmpty() || (showAccelChar() && text == QLatin1String("&"))))
@@ -287,7 +287,7 @@ void TmyLabel3D::openAddress()
     }
 }
 
-void TmyLabel3D::mouseEntered()
+void TmyLabel3D::HandleMouseEnter()
 {
     if (isLink()) {
         m_savedFontColor = font().color();
@@ -300,7 +300,7 @@ void TmyLabel3D::mouseEntered()
         OnMouseEnter(this);
 }
 
-void TmyLabel3D::mouseLeft()
+void TmyLabel3D::HandleMouseLeave()
 {
     if (isLink()) {
         setControlCursor(crDefault);

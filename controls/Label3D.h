@@ -84,11 +84,11 @@ public:
 protected:
     void Paint() override;
     // The label's text drawing: the offset copies, then the main text.
-    void DoDrawText(platform::vcl::TRect &rect, unsigned flags) override;
+    void DrawLabelText(platform::vcl::TRect &rect, unsigned flags) override;
     // FollowLink: opens a link label's address, then the ordinary click.
     void Click() override;
-    void mouseEntered() override;
-    void mouseLeft() override;
+    void HandleMouseEnter() override;
+    void HandleMouseLeave() override;
 
 private:
     struct Pass

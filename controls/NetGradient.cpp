@@ -111,6 +111,8 @@ QImage TNetGradient::gradientBands() const
     QImage bitmap(w, h, QImage::Format_RGB32);
     if (bitmap.isNull())
         return bitmap;
+    // A fresh bitmap is white; with no band (a count of 0) nothing else covers it.
+    bitmap.fill(Qt::white);
     const bool leftToRight = m_fillDirection == fdLeftToRight;
     const std::uint32_t c0 = ColorToRGB(leftToRight ? m_beginColor : m_endColor).value();
     const std::uint32_t c1 = ColorToRGB(leftToRight ? m_endColor : m_beginColor).value();

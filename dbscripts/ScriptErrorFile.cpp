@@ -69,8 +69,12 @@ QString ScriptErrorFile::name(const QDateTime &moment, const QString &entry, con
 QStringList ScriptErrorFile::errorBlock(const QString &message)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    // The block is one comment. The message repeats the failing statement,
+    // whose own comment would end it early: its "*/" is written "* /".
+    QString text = message;
+    text.replace(QLatin1String("*/"), QLatin1String("* /"));
     QStringList block{QStringLiteral("/* ERRO: "), QStringLiteral(" ")};
-    block += message.split(lineEnd);
+    block += text.split(lineEnd);
     block << QStringLiteral(" ") << QStringLiteral(".....  */") << QStringLiteral(" ");
     return block;
 }

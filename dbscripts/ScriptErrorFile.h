@@ -16,7 +16,8 @@ public:
     static QString name(const QDateTime &moment, const QString &entry, const QLocale &locale = QLocale::system());
 
     // The comment block that goes before the script: the message's lines
-    // between "/* ERRO: " and ".....  */".
+    // between "/* ERRO: " and ".....  */", with nothing in them that ends a
+    // comment.
     static QStringList errorBlock(const QString &message);
 
     // Writes the lines in Windows-1252, each ended by CR LF, replacing a file

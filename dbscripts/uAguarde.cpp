@@ -15,7 +15,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 using namespace platform::vcl;
@@ -39,6 +38,19 @@ QString asciiUpper(const QString &text)
     }
     return upper;
 }
+
+// For a transaction whose work is given up while another error is being
+// told: closing the connection would end it anyway.
+void rollBackQuietly(platform::ibx::Transaction &transaction)
+{
+    try {
+        if (transaction.active())
+            transaction.rollback();
+    } catch (const std::exception &) {
+        // The error being told matters more.
+    }
+}
+
 } // namespace
 
 void RunScript(platform::ibx::Script &script)
@@ -178,8 +190,14 @@ void Taguarde::UpdateDatabase(const QString &entry)
     Query2.open();
 
     pb1->setMaximum(100);
-    if (RunPendingScripts(entry, pending))
-        RecordVersion();
+    QString committed;
+    try {
+        if (RunPendingScripts(entry, pending, committed))
+            RecordVersion(Query2.fieldByName(QStringLiteral("versao")).asString());
+    } catch (...) {
+        RecordVersionOnStop(committed);
+        throw;
+    }
     Query2.close();
     IBDatabase1.close();
 }
@@ -226,19 +244,16 @@ void Taguarde::SelectPending(platform::bde::Query &query, const QString &columns
     query.setParam(QStringLiteral("versao"), localVersion.isNull() ? QStringLiteral("") : localVersion);
 }
 
-bool Taguarde::RunPendingScripts(const QString &entry, int pending)
+bool Taguarde::RunPendingScripts(const QString &entry, int pending, QString &committed)
 {
     int done = 0;
     bool failed = false;
     bool taken = false;
     while (!Query2.eof() && !failed) {
         taken = true;
+        const QString version = Query2.fieldByName(QStringLiteral("versao")).asString();
         failed = !RunCurrentScript(entry);
-        try {
-            IBTransaction1.commit();
-        } catch (const platform::Error &) {
-            // Inactive after a script of DDL only or one ending in COMMIT.
-        }
+        committed = version;
         ShowProgress(ScriptProgress(++done, pending));
         if (!failed)
             Query2.next();
@@ -254,13 +269,39 @@ bool Taguarde::RunCurrentScript(const QString &entry)
     Table2.open();
     IBScript1.setScript(platform::bde::memoLines(Table2.fieldByName(QStringLiteral("texto")).asString()));
     Table2.close();
+    const QString terminator = IBScript1.terminator();
     try {
         RunScript(IBScript1);
+        CommitScriptWork();
+        return true;
     } catch (const std::exception &e) {
+        // Stopped inside a SET TERM block, the script would leave its
+        // terminator to every script of the next database.
+        IBScript1.setTerminator(terminator);
         ScriptFailed(entry, platform::messageOf(e));
-        return false;
     }
-    return true;
+    try {
+        // What ran before the failing statement is kept.
+        CommitScriptWork();
+    } catch (const std::exception &) {
+        // The script is told as failed already; its work went with the rollback.
+    }
+    return false;
+}
+
+void Taguarde::CommitScriptWork()
+{
+    // Inactive after a script of DDL only or one ending in COMMIT.
+    if (!IBTransaction1.active())
+        return;
+    try {
+        IBTransaction1.commit();
+    } catch (...) {
+        // A failed commit leaves the transaction active; its work must not
+        // go on into the next script.
+        rollBackQuietly(IBTransaction1);
+        throw;
+    }
 }
 
 void Taguarde::ScriptFailed(const QString &entry, const QString &message)
@@ -283,12 +324,27 @@ void Taguarde::ShowScriptError(const QString &fileName)
     Form2 = nullptr;
 }
 
-void Taguarde::RecordVersion()
+void Taguarde::RecordVersion(const QString &version)
 {
     IBQuery1.setSql(QStringLiteral("update versao set versao = :versao"));
-    IBQuery1.setParam(QStringLiteral("versao"), Query2.fieldByName(QStringLiteral("versao")).asString());
+    IBQuery1.setParam(QStringLiteral("versao"), version);
     IBQuery1.execSQL();
     IBTransaction2.commit();
+}
+
+void Taguarde::RecordVersionOnStop(const QString &committed)
+{
+    if (committed.isNull())
+        return;
+    // Work of a script that was not committed goes; what was committed must
+    // not be applied again by the next update.
+    rollBackQuietly(IBTransaction1);
+    rollBackQuietly(IBTransaction2);
+    try {
+        RecordVersion(committed);
+    } catch (const std::exception &) {
+        // The error that stopped the run is the one to tell.
+    }
 }
 
 void Taguarde::ShowProgress(int position)
@@ -299,9 +355,9 @@ void Taguarde::ShowProgress(int position)
 
 void Taguarde::EndStoppedRun()
 {
-    Table2.close();
-    Query2.close();
-    Query3.close();
+    // The remote connection may be what failed: the next run opens it afresh.
+    // Its queries close with it.
+    Database1.close();
     try {
         IBDatabase1.close();
     } catch (const platform::Error &) {
@@ -312,7 +368,14 @@ void Taguarde::EndStoppedRun()
 
 int ScriptProgress(int done, int pending)
 {
-    return int(std::nearbyint(100.0 / std::max(pending, done) * done));
+    // In integers: a product in doubles lands beside an exact half (62.5 as
+    // 62.500000000000007) and rounds it the wrong way.
+    const int count = std::max(pending, done);
+    const int quotient = 100 * done / count;
+    const int twiceRest = 2 * (100 * done % count);
+    if (twiceRest > count || (twiceRest == count && quotient % 2 != 0))
+        return quotient + 1;
+    return quotient;
 }
 
 void Taguarde::IBDatabase1AfterConnect()

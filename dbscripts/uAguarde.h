@@ -72,11 +72,20 @@ private:
     QString LocalVersion();
     void SelectPending(platform::bde::Query &query, const QString &columns, const QString &order,
                        const QString &localVersion);
-    bool RunPendingScripts(const QString &entry, int pending);
+    // `committed` is set to the version of each script whose work was
+    // committed, a failed one's too.
+    bool RunPendingScripts(const QString &entry, int pending, QString &committed);
+    // Runs and commits the current script; false when it failed, in its
+    // execution or at the commit, and the failure path has run.
     bool RunCurrentScript(const QString &entry);
+    // Commits the script's work when there is any; raises when that fails.
+    void CommitScriptWork();
     void ScriptFailed(const QString &entry, const QString &message);
     void ShowScriptError(const QString &fileName);
-    void RecordVersion();
+    void RecordVersion(const QString &version);
+    // For a run that stops with an error: records the last version whose
+    // work was committed (none when null). Raises nothing.
+    void RecordVersionOnStop(const QString &committed);
     void ShowProgress(int position);
     void EndStoppedRun();
 

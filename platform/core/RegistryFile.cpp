@@ -1,5 +1,7 @@
 #include "RegistryFile.h"
 
+#include "AnsiText.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -41,7 +43,7 @@ QString decodeFile(const QByteArray &bytes)
         return QString::fromUtf8(bytes.mid(3));
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return utf8.hasError() ? fromAnsi(bytes) : text;
 }
 
 } // namespace
@@ -202,7 +204,7 @@ std::optional<RegistryData> RegistryFileParser::parseData(const QString &text) c
         QByteArray bytes = parseHexBytes(text.mid(close + 2));
         // REGEDIT4 writes string types in the ANSI code page; Windows keeps them as UTF-16.
         if (m_ansiStrings && isStringType(type))
-            bytes = QStringEncoder(QStringConverter::Utf16LE).encode(QString::fromLatin1(bytes));
+            bytes = QStringEncoder(QStringConverter::Utf16LE).encode(fromAnsi(bytes));
         return RegistryData{type, bytes};
     }
     fail(QStringLiteral("unknown value data \"%1\"").arg(text));

@@ -25,6 +25,14 @@ QString latin1Value(const IniFile &ini, const char *section, const char *key)
     return QString::fromLatin1(text.toLatin1());
 }
 
+// Whole seconds above 0; anything else would leave a wait without end.
+int positiveValue(const IniFile &ini, const char *section, const char *key, int fallback)
+{
+    bool ok = false;
+    const int value = ini.value(QLatin1String(section), QLatin1String(key)).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 } // namespace
 
 QString Settings::defaultFilePath()
@@ -47,6 +55,7 @@ Settings Settings::fromFile(const QString &path)
     s.m_path = path;
     s.m_ftpHost = ini.value("FTP", "Host", QStringLiteral("ftp.zentova.com.br"));
     s.m_ftpUser = ini.value("FTP", "User", QStringLiteral("quorel"));
+    s.m_ftpIdleTimeout = positiveValue(ini, "FTP", "IdleTimeout", DefaultFtpIdleTimeout);
     s.m_mySqlUser = latin1Value(ini, "Remote", "MySQLUser");
     s.m_mySqlPassword = latin1Value(ini, "Remote", "MySQLPassword");
     s.m_localUser = ini.value("Local", "User", QStringLiteral("SYSDBA"));

@@ -15,11 +15,14 @@ public:
     static Settings current();
     static Settings fromFile(const QString &path);
     static QString defaultFilePath();
+    static constexpr int DefaultFtpIdleTimeout = 60;
 
     const QString &filePath() const { return m_path; }
 
     QString ftpHost() const { return m_ftpHost; }
     QString ftpUser() const { return m_ftpUser; }
+    // Seconds any FTP wait may pass without a byte before it fails.
+    int ftpIdleTimeout() const { return m_ftpIdleTimeout; }
     QString mySqlUser() const { return m_mySqlUser; }         // scrambled
     QString mySqlPassword() const { return m_mySqlPassword; } // scrambled
     QString localDbUser() const { return m_localUser; }
@@ -33,6 +36,7 @@ private:
     QString m_path;
     QString m_ftpHost;
     QString m_ftpUser;
+    int m_ftpIdleTimeout = DefaultFtpIdleTimeout;
     QString m_mySqlUser;
     QString m_mySqlPassword;
     QString m_localUser;

@@ -2,6 +2,8 @@
 
 #include "FtpError.h"
 
+#include "AnsiText.h"
+
 namespace platform::ftp {
 
 namespace {
@@ -51,10 +53,10 @@ void ControlConnection::send(const QString &command)
         throw FtpError(QStringLiteral("Invalid character in FTP command."));
     if (!isOpen())
         throw FtpError(QStringLiteral("Not connected."));
-    m_socket.write(command.toUtf8() + "\r\n");
+    m_socket.write(toAnsi(command) + "\r\n");
     while (m_socket.bytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(-1))
-            fail(m_socket.errorString());
+        if (!m_socket.waitForBytesWritten(m_idleTimeoutMs))
+            fail(socketFailure(m_socket));
     }
 }
 
@@ -103,15 +105,15 @@ QString ControlConnection::readLine()
                 line.chop(1);
             if (line.size() > MaxLineLength)
                 break;
-            return QString::fromUtf8(line);
+            return fromAnsi(line);
         }
         if (m_buffer.size() > MaxLineLength + 1)
             break;
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(-1)
+        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(m_idleTimeoutMs)
             && m_socket.bytesAvailable() == 0) {
             fail(m_socket.error() == QAbstractSocket::RemoteHostClosedError
                      ? QStringLiteral("Connection closed gracefully.")
-                     : m_socket.errorString());
+                     : socketFailure(m_socket));
         }
         m_buffer.append(m_socket.read(MaxLineLength));
     }

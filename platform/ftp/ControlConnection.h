@@ -9,9 +9,9 @@
 namespace platform::ftp {
 
 // The control connection: commands out, replies in, blocking on the calling
-// thread. Reads wait as long as the server takes. Any failure while reading
-// leaves the connection closed, since the reply stream can no longer be
-// trusted.
+// thread. A wait for the server fails once it has been idle for the idle
+// time-out. Any failure while reading leaves the connection closed, since the
+// reply stream can no longer be trusted.
 class ControlConnection
 {
 public:
@@ -19,6 +19,8 @@ public:
     static constexpr qsizetype MaxReplyLength = 1024 * 1024;
 
     ControlConnection();
+
+    void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
 
     void open(const QHostAddress &address, quint16 port, const QDeadlineTimer &deadline);
     bool isOpen() const;
@@ -41,6 +43,7 @@ private:
 
     QTcpSocket m_socket;
     QByteArray m_buffer;
+    int m_idleTimeoutMs = 0;
 };
 
 } // namespace platform::ftp

@@ -62,11 +62,11 @@ qint64 DataChannel::read(char *data, qint64 maxSize)
 {
     if (!m_socket)
         throw FtpError(QStringLiteral("No data connection."));
-    if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(-1)
+    if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(m_idleTimeoutMs)
         && m_socket->bytesAvailable() == 0) {
         if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
             return 0;
-        throw FtpError(m_socket->errorString());
+        throw FtpError(socketFailure(*m_socket));
     }
     const qint64 n = m_socket->read(data, maxSize);
     if (n < 0)

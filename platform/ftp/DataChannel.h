@@ -19,7 +19,8 @@ class DataChannel
 public:
     static constexpr qint64 ReadBufferSize = 512 * 1024;
 
-    DataChannel() = default;
+    // Every wait for data ends after idleTimeoutMs without a byte.
+    explicit DataChannel(int idleTimeoutMs) : m_idleTimeoutMs(idleTimeoutMs) {}
     ~DataChannel();
     DataChannel(const DataChannel &) = delete;
     DataChannel &operator=(const DataChannel &) = delete;
@@ -28,8 +29,8 @@ public:
     quint16 listen(const QHostAddress &local);
     void accept(const QHostAddress &expectedPeer, const QDeadlineTimer &deadline);
 
-    // Waits for data as long as the server takes; 0 once the server has
-    // closed the connection.
+    // Waits for data up to the idle time-out; 0 once the server has closed
+    // the connection.
     qint64 read(char *data, qint64 maxSize);
     void abort();
 
@@ -43,6 +44,7 @@ private:
 
     QTcpServer m_server;
     std::unique_ptr<QTcpSocket> m_socket;
+    int m_idleTimeoutMs;
 };
 
 } // namespace platform::ftp

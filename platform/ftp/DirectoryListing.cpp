@@ -9,12 +9,18 @@ DirectoryListing DirectoryListing::fromLines(const QStringList &replyLines, cons
 {
     const ListingParser parser(now);
     DirectoryListing listing;
+    const QString *unread = nullptr;
     for (const QString &line : replyLines) {
         if (auto item = parser.parse(line)) {
             listing.m_rawLines.append(line);
             listing.m_items.append(std::move(*item));
+        } else if (!unread && !ListingParser::isSummaryOrBlank(line)) {
+            unread = &line;
         }
     }
+    // Not an empty directory: one whose entries are in a format we do not read.
+    if (listing.m_items.isEmpty() && unread)
+        throw ListingFormatError(QStringLiteral("Unknown listing format: %1").arg(unread->left(200)));
     return listing;
 }
 

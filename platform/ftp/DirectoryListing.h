@@ -15,6 +15,8 @@ class DirectoryListing
 {
 public:
     DirectoryListing() = default;
+    // Raises ListingFormatError when the lines hold no entry but some other
+    // line than a summary or a blank one.
     static DirectoryListing fromLines(const QStringList &replyLines, const QDateTime &now);
 
     qsizetype count() const { return m_items.size(); }

@@ -4,6 +4,8 @@
 #include "DataChannel.h"
 #include "FtpError.h"
 
+#include "AnsiText.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostInfo>
@@ -30,7 +32,7 @@ QString statusText(Status status, const QString &argument)
 
 QStringList splitLines(const QByteArray &data)
 {
-    QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+    QStringList lines = fromAnsi(data).split(QLatin1Char('\n'));
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -44,9 +46,16 @@ FtpClient::FtpClient(QObject *parent)
     : QObject(parent)
     , m_control(std::make_unique<ControlConnection>())
 {
+    m_control->setIdleTimeoutMs(m_idleTimeoutMs);
 }
 
 FtpClient::~FtpClient() = default;
+
+void FtpClient::setIdleTimeoutMs(int ms)
+{
+    m_idleTimeoutMs = ms;
+    m_control->setIdleTimeoutMs(ms);
+}
 
 void FtpClient::report(Status status, const QString &argument)
 {
@@ -246,7 +255,7 @@ void FtpClient::get(const QString &remoteName, const QString &localPath)
 
 void FtpClient::transfer(const QString &text, const Sink &sink)
 {
-    DataChannel data;
+    DataChannel data(m_idleTimeoutMs);
     openDataChannel(data, text);
 
     const Watch w = watch();

@@ -29,6 +29,7 @@ class FtpClient : public QObject
 
 public:
     static constexpr int ConnectTimeoutMs = 30000;
+    static constexpr int DefaultIdleTimeoutMs = 60000;
 
     explicit FtpClient(QObject *parent = nullptr);
     ~FtpClient() override;
@@ -43,6 +44,9 @@ public:
     void setUsername(const QString &username) { m_username = username; }
     QString username() const { return m_username; }
     void setPassword(const QString &password) { m_password = password; }
+    // How long any wait for a reply or for data may pass without a byte
+    // before the operation fails as a network failure ("Read timed out.").
+    void setIdleTimeoutMs(int ms);
 
     // Connects, logs in and selects binary transfers. A failure closes the
     // connection again (disconnecting, disconnected) before raising.
@@ -53,7 +57,8 @@ public:
     void changeDirUp();
 
     // LIST: rawLines gets the lines that are entries, directoryListing()
-    // the parsed entries at the same positions.
+    // the parsed entries at the same positions. A reply with lines but no
+    // entry raises ListingFormatError, the session still in step.
     void list(QStringList &rawLines);
     const DirectoryListing &directoryListing() const { return m_listing; }
 
@@ -112,6 +117,7 @@ private:
     QString m_username;
     QString m_password;
     int m_port = 21;
+    int m_idleTimeoutMs = DefaultIdleTimeoutMs;
     bool m_passive = true;
     bool m_connected = false;
     quint64 m_session = 0; // bumped by disconnect(); a running transfer notices

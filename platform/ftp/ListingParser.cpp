@@ -1,5 +1,7 @@
 #include "ListingParser.h"
 
+#include "LocalTime.h"
+
 #include <QRegularExpression>
 
 namespace platform::ftp {
@@ -57,14 +59,9 @@ int dosHour(int hour, const QString &amPm)
     return hour % 12 + (pm ? 12 : 0);
 }
 
-QDateTime localDateTime(const QDate &date, const QTime &time)
-{
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time, Qt::LocalTime);
-}
-
 } // namespace
+
+using platform::localDateTime;
 
 ListingParser::ListingParser(const QDateTime &now)
     : m_now(now)
@@ -76,6 +73,13 @@ std::optional<FtpListItem> ListingParser::parse(const QString &line) const
     if (auto item = parseUnix(line))
         return item;
     return parseDos(line);
+}
+
+bool ListingParser::isSummaryOrBlank(const QString &line)
+{
+    static const QRegularExpression summary(QStringLiteral(R"(^\s*(total\s+\d+\s*)?$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return summary.match(line).hasMatch();
 }
 
 std::optional<FtpListItem> ListingParser::parseUnix(const QString &line) const

@@ -19,6 +19,9 @@ public:
 
     std::optional<FtpListItem> parse(const QString &line) const;
 
+    // A "total N" line or a blank line: no entry, in any format.
+    static bool isSummaryOrBlank(const QString &line);
+
 private:
     std::optional<FtpListItem> parseUnix(const QString &line) const;
     std::optional<FtpListItem> parseDos(const QString &line) const;

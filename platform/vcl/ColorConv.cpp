@@ -1,5 +1,6 @@
 #include "ColorConv.h"
 
+#include "Strings.h"
 #include "VclError.h"
 
 #include <array>
@@ -37,53 +38,6 @@ constexpr std::array<ColorIdent, 52> kIdents = {{
     {"clWindowFrame", clWindowFrame}, {"clWindowText", clWindowText},
 }};
 
-int digitValue(QChar c, int base)
-{
-    const char16_t u = c.unicode();
-    int value = -1;
-    if (u >= '0' && u <= '9')
-        value = u - '0';
-    else if (u >= 'a' && u <= 'f')
-        value = u - 'a' + 10;
-    else if (u >= 'A' && u <= 'F')
-        value = u - 'A' + 10;
-    return value < base ? value : -1;
-}
-
-// The integer syntax of the platform's StrToInt: hexadecimal takes up to 32
-// bits (wrapping into the sign), decimal must fit a signed 32-bit integer.
-std::optional<std::int32_t> parseInteger(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        negative = text.at(i++) == QLatin1Char('-');
-    int base = 10;
-    if (i < text.size() && (text.at(i) == QLatin1Char('$') || text.at(i).toLower() == QLatin1Char('x'))) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text.at(i) == QLatin1Char('0') && text.at(i + 1).toLower() == QLatin1Char('x')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= text.size())
-        return std::nullopt;
-    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-    std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = digitValue(text.at(i), base);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * std::uint64_t(base) + std::uint64_t(digit);
-        if (value > limit)
-            return std::nullopt;
-    }
-    const auto bits = std::uint32_t(negative ? 0u - std::uint32_t(value) : std::uint32_t(value));
-    return std::int32_t(bits);
-}
-
 } // namespace
 
 TColor ColorToRGB(TColor color)
@@ -107,7 +61,7 @@ TColor StringToColor(const QString &text)
     TColor color;
     if (IdentToColor(text, color))
         return color;
-    const auto number = parseInteger(text);
+    const auto number = platform::toWholeNumber(text);
     if (!number)
         throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return TColor(std::uint32_t(*number));

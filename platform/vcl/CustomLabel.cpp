@@ -104,7 +104,7 @@ void TCustomLabel::AdjustBounds()
     TRect rect{0, 0, width(), height()};
     {
         TCanvas::Attach screen(canvas(), nullptr);
-        DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (m_wordWrap ? DT_WORDBREAK : 0));
+        DrawLabelText(rect, DT_EXPANDTABS | DT_CALCRECT | (m_wordWrap ? DT_WORDBREAK : 0));
     }
     int left = x();
     if (m_alignment == taRightJustify)

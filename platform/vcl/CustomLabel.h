@@ -5,7 +5,7 @@
 namespace platform::vcl {
 
 // The label base: caption, font, alignment and the auto-size computation.
-// A label draws its text through DoDrawText, which the paint operation and
+// A label draws its text through DrawLabelText, which the paint operation and
 // the measuring both call.
 class TCustomLabel : public TGraphicControl
 {
@@ -55,7 +55,7 @@ public:
 
 protected:
     // Draws the caption into rect, or with DT_CALCRECT measures it there.
-    virtual void DoDrawText(TRect &rect, unsigned flags) = 0;
+    virtual void DrawLabelText(TRect &rect, unsigned flags) = 0;
     // With AutoSize on: measures the caption in the client rectangle on the
     // screen and takes the extent as the size (a right-justified label keeps
     // its right edge). Not while loading; Loaded() runs it.

@@ -100,12 +100,12 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent *event)
 
 void TGraphicControl::enterEvent(QEnterEvent *)
 {
-    platform::guarded([this] { mouseEntered(); });
+    platform::guarded([this] { HandleMouseEnter(); });
 }
 
 void TGraphicControl::leaveEvent(QEvent *)
 {
-    platform::guarded([this] { mouseLeft(); });
+    platform::guarded([this] { HandleMouseLeave(); });
 }
 
 } // namespace platform::vcl

@@ -73,8 +73,9 @@ protected:
     virtual void Loaded() {}
     // A press and release of the left button on the control.
     virtual void Click();
-    virtual void mouseEntered() {}
-    virtual void mouseLeft() {}
+    // The pointer entered or left the control; the parent is not told.
+    virtual void HandleMouseEnter() {}
+    virtual void HandleMouseLeave() {}
 
     // Draws the control now, outside the paint cycle. Throws
     // InvalidOperation on a control without a parent window.

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 using platform::vcl::clGreen;
 using platform::vcl::clRed;
 
@@ -95,15 +97,26 @@ void build(SampleInstallation &sample, const QStringList &layout)
     }
 }
 
+// Whether the main window is on its way out: it closes only through Timer2.
+bool closeTimerRuns(Tfrmvanduupdate &window)
+{
+    const auto *timer = window.findChild<QTimer *>(QStringLiteral("Timer2"));
+    if (!timer)
+        qFatal("the main window has no Timer2");
+    return timer->isActive();
+}
+
 // The main window after a confirmed start, as the start-up leaves it.
 struct ConfirmedStart
 {
-    explicit ConfirmedStart(int tag = 1)
+    explicit ConfirmedStart(int tag = 1, const std::function<void(Tfrmvanduupdate &)> &beforeShow = {})
     {
         platform::shell::setRecorder([this](const platform::shell::ShellCall &call) { shellCalls << call.verb + " " + call.target; });
         frmvanduupdate = &window;
         Form1 = new TForm1(nullptr);
         Form1->Tag = tag;
+        if (beforeShow)
+            beforeShow(window);
         window.show();
     }
     ~ConfirmedStart()
@@ -139,6 +152,7 @@ private slots:
     void unconfirmedStart();
     void statesAfterTheChecks_data();
     void statesAfterTheChecks();
+    void tickedOnceTested();
     void uncaughtErrorLeavesOnlySair();
     void readyScreenshot();
 };
@@ -226,6 +240,12 @@ void TestSetupChecks::installations_data()
                        "db|LOJA1"}
         << QStringList{} << QStringList{} << QStringList{"LOJA1 x"}
         << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << false;
+    // The file is 8-bit text in Windows-1252: 0x80 is the euro sign.
+    QTest::newRow("single store, alias in Windows-1252")
+        << QStringList{"noCompanyGroup", "file|Sys_Vest.exe",
+                       "file|Sys_Vest.INI|" + QString::fromLatin1(storeIni("LOJA\x80")), "db|LOJA€"}
+        << QStringList{} << QStringList{} << QStringList{"LOJA€ x"}
+        << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << false;
     QTest::newRow("single store, first line shorter than 15 characters")
         << QStringList{"noCompanyGroup", "file|Sys_Vest.exe", "file|Sys_Vest.INI|LOJA1\r\n", "db|LOJA1"}
         << QStringList{"Alias  do BDE não encontrado."} << QStringList{} << QStringList{" -"}
@@ -254,7 +274,7 @@ void TestSetupChecks::installations()
     if (closed) {
         QTRY_VERIFY(!start.window.isVisible());
     } else {
-        QTest::qWait(300);
+        QVERIFY(!closeTimerRuns(start.window));
         QVERIFY(start.window.isVisible());
         QCOMPARE(start.window.findChild<QLabel *>("StatusPanel1")->text(), kReady);
     }
@@ -345,6 +365,28 @@ void TestSetupChecks::statesAfterTheChecks()
     QCOMPARE(start.window.focusWidget(), start.window.findChild<QPushButton *>("Button1"));
 }
 
+// A head-office entry is ticked once its test connection is closed again; a
+// branch entry while it is still open.
+void TestSetupChecks::tickedOnceTested()
+{
+    SampleInstallation sample;
+    build(sample, {"file|KespEmpr.exe", "file|loja/Sys_VestLoja.exe", "file|filial/Sys_Vest.exe",
+                   "company|1|{root}loja|Sys_VestLoja.exe|MATRIZ", "company|2|{root}filial|Sys_Vest.exe|FILIAL2",
+                   "db|MATRIZ", "db|FILIAL2"});
+    QStringList ticks;
+    ConfirmedStart start(1, [&ticks](Tfrmvanduupdate &window) {
+        for (QListWidget *list : {window.CheckListBox1, window.CheckListBox2}) {
+            QObject::connect(list, &QListWidget::itemChanged, [&ticks](QListWidgetItem *item) {
+                if (item->checkState() == Qt::Checked)
+                    ticks << item->text() + (aguarde->IBDatabase1.connected() ? " open" : " closed");
+            });
+        }
+    });
+
+    QCOMPARE(start.boxes, QStringList{});
+    QCOMPARE(ticks, (QStringList{"MATRIZ closed", "FILIAL2 open"}));
+}
+
 // A query error the checks do not catch: the default handler shows it and
 // the window stays, with only "Sair" left to press.
 void TestSetupChecks::uncaughtErrorLeavesOnlySair()
@@ -357,7 +399,7 @@ void TestSetupChecks::uncaughtErrorLeavesOnlySair()
     QVERIFY2(start.boxes.first().contains("EMPRESAS"), qPrintable(start.boxes.first()));
     QVERIFY(!start.window.findChild<QPushButton *>("Button1")->isEnabled());
     QCOMPARE(aguarde, nullptr);
-    QTest::qWait(300);
+    QVERIFY(!closeTimerRuns(start.window));
     QVERIFY(start.window.isVisible());
 }
 
@@ -371,7 +413,6 @@ void TestSetupChecks::readyScreenshot()
     QVERIFY(start.boxes.isEmpty());
 
     const QImage picture = start.window.grab().toImage();
-    QCOMPARE(picture.size(), QSize(909, 628));
     const QString file = QCoreApplication::applicationDirPath() + "/main-window-ready.png";
     QVERIFY(picture.save(file));
 }

@@ -2,6 +2,9 @@
 #include "FtpServerProcess.h"
 #include "MariaDbDatabase.h"
 #include "MariaDbServer.h"
+#include "RawNameFile.h"
+#include "ScopedTimeZone.h"
+#include "ShellRecorder.h"
 #include "TempFirebirdDatabase.h"
 #include "TestInstallation.h"
 #include "Unit1.h"
@@ -147,11 +150,11 @@ public:
         m_remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"), {scrambled(FtpServerProcess::password())});
 
         const auto &server = fixtures::MariaDbServer::instance();
-        m_installation.writeSettings("[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8()
-                                     + "\n[Remote]\nMySQLUser=0" + server.user().toUtf8() + "\nMySQLPassword=0"
-                                     + server.password().toUtf8() + "\n[Local]\nUser="
-                                     + fixtures::TempFirebirdDatabase::user().toUtf8()
-                                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n");
+        m_settings = "[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8() + "\n[Remote]\nMySQLUser=0"
+                     + server.user().toUtf8() + "\nMySQLPassword=0" + server.password().toUtf8() + "\n[Local]\nUser="
+                     + fixtures::TempFirebirdDatabase::user().toUtf8()
+                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n";
+        m_installation.writeSettings(m_settings);
         QByteArray aliases = "[Check]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
         aliases += "[BASEM]\nSERVER NAME=" + m_headOffice.path().toUtf8() + "\n";
         aliases += "[BASEF]\nSERVER NAME=" + m_branch.path().toUtf8() + "\n";
@@ -161,9 +164,9 @@ public:
         m_installation.writeProgramFilesDir(m_installation.filePath(QStringLiteral("Arquivos de Programas")));
 
         if (!m_archiver.install())
-            qFatal("archiver stand-in not installed");
-        if (!m_ftp.start())
-            qFatal("%s", qPrintable(m_ftp.errorText()));
+            m_failure = QStringLiteral("the archiver stand-in could not be installed under ") + programFiles();
+        else if (!m_ftp.start())
+            m_failure = m_ftp.errorText();
         for (const char *dir : {"kespempresa", "matriz", "filiais"})
             QDir().mkpath(serverPath(QString::fromLatin1(dir), {}));
 
@@ -235,10 +238,24 @@ public:
         writeFile(workPath(name), contents, date);
     }
     void writeConfig(const QByteArray &contents) const { writeFile(workPath(QStringLiteral("atualiza.cfg")), contents); }
+    // Every wait of the FTP client ends after this many seconds without a byte.
+    void setIdleTimeout(int seconds)
+    {
+        m_installation.writeSettings(m_settings + "[FTP]\nIdleTimeout=" + QByteArray::number(seconds) + "\n");
+    }
 
-    // A confirmed start: the show handler runs the set-up checks.
+    // Whether the servers and the archiver came up; if not, the test fails
+    // here with the reason.
+    bool partsStarted() const
+    {
+        return QTest::qVerify(m_failure.isEmpty(), "partsStarted()", qPrintable(m_failure), __FILE__, __LINE__);
+    }
+
+    // A confirmed start: the show handler runs the set-up checks. The windows
+    // come even when a part did not start, so the test ends on its own checks.
     void start()
     {
+        partsStarted();
         Form1 = new TForm1(nullptr);
         Form1->Tag = 1;
         frmvanduupdate = new Tfrmvanduupdate();
@@ -269,11 +286,13 @@ public:
 
 private:
     TestInstallation m_installation;
+    QByteArray m_settings;
     fixtures::MariaDbDatabase m_remote{QStringLiteral("vu_run")};
     fixtures::TempFirebirdDatabase m_headOffice;
     fixtures::TempFirebirdDatabase m_branch;
     FtpServerProcess m_ftp;
     ArchiverStandIn m_archiver;
+    QString m_failure;
     QString m_previousDirectory;
 };
 
@@ -312,16 +331,24 @@ private slots:
     void datesToTheMinute();
     void threeHourShift_data();
     void threeHourShift();
+    void wallClockShift_data();
+    void wallClockShift();
     void namesNeverFetched_data();
     void namesNeverFetched();
     void namesWithBlanks_data();
     void namesWithBlanks();
     void caseVariantsDuringTheRun_data();
     void caseVariantsDuringTheRun();
+    void eightBitNames_data();
+    void eightBitNames();
     void emptyDirectory();
     void fetchFailure_data();
     void fetchFailure();
     void brokenTransferKeepsTheOldCopy();
+    void shortTransferIsAFailedFetch();
+    void unreadableListingFails();
+    void stalledTransferTimesOut();
+    void leftoverTemporaryFileRemoved();
     void executableNotDeleted();
     void configFile_data();
     void configFile();
@@ -429,11 +456,11 @@ void TestUpdateRun::secondRunFetchesNothing()
     QCOMPARE(caption("lblstatus"), Success);
     QVERIFY(scene.archiver().waitForCalls(1));
 
+    ShellRecorder shell;
     scene.pressUpdate();
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeState("TreeView1", "KespEmpr.rar"), 1);
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 1);
+    QVERIFY(shell.calls.isEmpty());
     QCOMPARE(scene.boxes, QStringList());
 }
 
@@ -535,6 +562,45 @@ void TestUpdateRun::threeHourShift()
     QCOMPARE(nodeTexts("TreeView1"), QStringList{QString::fromUtf8(listingLine("prog.dll", recent(15, 0))).trimmed()});
     QCOMPARE(readFile(scene.workPath("prog.dll")), fetched ? QByteArray("server") : QByteArray("local"));
     QCOMPARE(minute(modified(scene.workPath("prog.dll"))), minute(dated));
+}
+
+void TestUpdateRun::wallClockShift_data()
+{
+    QTest::addColumn<QByteArray>("listing"); // MS-DOS lines, dated in central European time
+    QTest::addColumn<QString>("dated");
+
+    const QByteArray dots = "03-29-20  09:00AM       <DIR>          .\r\n"
+                            "03-29-20  09:00AM       <DIR>          ..\r\n";
+    QTest::newRow("dots: clocks sprang forward within the three hours")
+        << dots + "03-29-20  04:30AM                    6 prog.dll\r\n" << "29/03/2020 01:30";
+    QTest::newRow("dots: clocks fell back within the three hours")
+        << dots + "10-25-20  04:30AM                    6 prog.dll\r\n" << "25/10/2020 01:30";
+    QTest::newRow("dots: three hours earlier falls in the skipped hour")
+        << dots + "03-29-20  05:30AM                    6 prog.dll\r\n" << "29/03/2020 03:30";
+    QTest::newRow("no dots: a listed time in the skipped hour")
+        << QByteArray("03-29-20  02:30AM                    6 prog.dll\r\n") << "29/03/2020 03:30";
+}
+
+// Three hours earlier on the clock, not 10,800 seconds: a daylight-saving
+// change moves nothing, and a time the clocks skipped is not lost.
+void TestUpdateRun::wallClockShift()
+{
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, dated);
+
+    const ScopedTimeZone zone(CentralEuropeanTime);
+    QTemporaryDir listingDir;
+    writeFile(listingDir.filePath("listing"), listing);
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listingDir.filePath("listing")});
+    scene.serverFile("kespempresa", "prog.dll", "server", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState("TreeView1", "prog.dll"), 1);
+    QCOMPARE(readFile(scene.workPath("prog.dll")), QByteArray("server"));
+    QCOMPARE(minute(modified(scene.workPath("prog.dll"))), dated);
 }
 
 void TestUpdateRun::namesNeverFetched_data()
@@ -663,12 +729,42 @@ void TestUpdateRun::caseVariantsDuringTheRun()
     QCOMPARE(found, after);
 }
 
+void TestUpdateRun::eightBitNames_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::newRow("kespempresa: the parsed name") << "kespempresa" << QByteArray("TreeView1");
+    QTest::newRow("filiais: the last word of the line") << "filiais" << QByteArray("TreeView3");
+}
+
+// The server lists names as Windows-1252 bytes, which are no UTF-8: the name
+// is shown as its text and fetched under the bytes the server listed.
+void TestUpdateRun::eightBitNames()
+{
+    QFETCH(QString, dir);
+    QFETCH(QByteArray, tree);
+
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, {"--raw-names"});
+    const QDateTime changed = recent(15, 0);
+    QVERIFY(writeRawNamedFile(scene.serverPath(dir, {}), "Relat\xF3rio\x80.rpt", "server report", changed));
+    scene.start();
+    scene.pressUpdate();
+
+    const QString name = QStringLiteral("Relatório€.rpt");
+    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(nodeState(tree.constData(), name), 1);
+    QCOMPARE(readFile(scene.workPath(name)), QByteArray("server report"));
+    QCOMPARE(minute(modified(scene.workPath(name))), minute(changed));
+}
+
 void TestUpdateRun::emptyDirectory()
 {
     UpdateScene scene;
     scene.workFile("KespEmpr.rar", "an archive already here");
     scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
     scene.start();
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
@@ -676,8 +772,7 @@ void TestUpdateRun::emptyDirectory()
     QCOMPARE(nodeTexts("TreeView2"), QStringList());
     QCOMPARE(readFile(scene.workPath("dados.dat")), QByteArray("branch data"));
     // An archive in place but nothing fetched: nothing replaced.
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
     QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
 }
 
@@ -696,6 +791,15 @@ void TestUpdateRun::fetchFailure_data()
     QTest::newRow("name with a backslash")
         << QStringList{"--listing"} << listingLine("sub\\fora.dll", recent(15, 0)) << "sub\\fora.dll"
         << "notice: Nome de arquivo recusado: \"sub\\fora.dll\" não é um nome de arquivo simples.";
+    // Such a name cannot even be asked about: it would add a command of its own.
+    QTest::newRow("name with a carriage return")
+        << QStringList{"--listing"} << listingLine("um\rdois.dll", recent(15, 0)) << "um\rdois.dll"
+        << "notice: Nome de arquivo recusado: \"um\rdois.dll\" não é um nome de arquivo simples.";
+    QTest::newRow("name with a NUL")
+        << QStringList{"--listing"} << listingLine(QStringLiteral("um") + QChar(0) + "dois.dll", recent(15, 0))
+        << QStringLiteral("um") + QChar(0) + "dois.dll"
+        << QStringLiteral("notice: Nome de arquivo recusado: \"um") + QChar(0)
+               + "dois.dll\" não é um nome de arquivo simples.";
 }
 
 // A file that cannot be fetched: red, its message, the run goes on, nothing
@@ -719,6 +823,7 @@ void TestUpdateRun::fetchFailure()
         scene.serverArchive(dir, "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
     scene.serverFile("filiais", "depois.dat", "fetched after the failure", recent(15, 0));
     scene.start();
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), FailedRun);
@@ -729,8 +834,7 @@ void TestUpdateRun::fetchFailure()
     QVERIFY(!QFile::exists(scene.installation().filePath("fora.dll")));
     if (listing.isEmpty())
         QCOMPARE(readFile(scene.workPath("depois.dat")), QByteArray("fetched after the failure"));
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
     QVERIFY(!QFile::exists(scene.workPath("KespEmpr.old")));
     // The scripts did not run: the local database has no version table.
     QCOMPARE(scene.headOfficeDatabase().value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAO'"),
@@ -756,6 +860,85 @@ void TestUpdateRun::brokenTransferKeepsTheOldCopy()
     QVERIFY(!control<QPushButton>("Button1")->isEnabled());
 }
 
+// The server closes the data connection early and still reports success:
+// fewer bytes than SIZE gave is a failed fetch, and the old copy stays.
+void TestUpdateRun::shortTransferIsAFailedFetch()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--short-retr", "10"});
+    scene.serverFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
+    scene.serverFile("kespempresa", "lib.dll", "a complete library file", recent(15, 0));
+    const QDateTime localDate = recent(9, 0);
+    scene.workFile("KespEmpr.exe", "old company program", localDate);
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, (QStringList{"notice: Transferência incompleta de KespEmpr.exe: 10 de 25 bytes recebidos.",
+                                       "notice: Transferência incompleta de lib.dll: 10 de 23 bytes recebidos."}));
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(nodeState("TreeView1", "lib.dll"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(minute(modified(scene.workPath("KespEmpr.exe"))), minute(localDate));
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A listing whose lines are none of them an entry fails that directory:
+// nothing is listed or fetched, and the run ends as a failed one.
+void TestUpdateRun::unreadableListingFails()
+{
+    QTemporaryDir listingDir;
+    const QString listing = listingDir.filePath("listing");
+    writeFile(listing, "-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n");
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listing});
+    scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes,
+             QStringList{"notice: Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll"});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeTexts("TreeView1"), QStringList());
+    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+}
+
+// The server stops sending in the middle of a file: once the idle time-out
+// has passed the fetch fails, the old copy stays, and the run goes on.
+void TestUpdateRun::stalledTransferTimesOut()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores, {"--stall-retr-after", "65536"});
+    scene.setIdleTimeout(1);
+    scene.serverFile("kespempresa", "KespEmpr.exe", QByteArray(1024 * 1024, 'n'), recent(15, 0));
+    scene.workFile("KespEmpr.exe", "old company program");
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(scene.boxes, QStringList{"notice: Read timed out."});
+    QCOMPARE(caption("lblstatus"), FailedRun);
+    QVERIFY(control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
+    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A run killed in the middle of a fetch leaves its temporary file behind;
+// the next run removes it, and no other file.
+void TestUpdateRun::leftoverTemporaryFileRemoved()
+{
+    UpdateScene scene(UpdateScene::Kind::NoStores);
+    scene.workFile(".vanduupdate-Ab3xYz.part", "half a program");
+    scene.workFile(".vanduupdate-notes.txt", "not ours");
+    scene.workFile("relatorio.part", "not ours either");
+    scene.start();
+    scene.pressUpdate();
+
+    QCOMPARE(caption("lblstatus"), Success);
+    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*", "*.part"}, QDir::Files | QDir::Hidden),
+             (QStringList{".vanduupdate-notes.txt", "relatorio.part"}));
+}
+
 void TestUpdateRun::executableNotDeleted()
 {
     UpdateScene scene;
@@ -763,9 +946,11 @@ void TestUpdateRun::executableNotDeleted()
     scene.serverArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, recent(15, 0));
     scene.start();
     UndeletableFile running(scene.workPath("KespEmpr.exe"));
-    QVERIFY(running.ok());
+    if (!running.ok())
+        QSKIP("chattr +i was refused: making a file undeletable needs root and a file system that keeps the flag");
     QElapsedTimer waited;
     waited.start();
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QVERIFY(waited.elapsed() >= 5000);
@@ -775,13 +960,12 @@ void TestUpdateRun::executableNotDeleted()
     QCOMPARE(readFile(scene.workPath("KespEmpr.old")), QByteArray("old company program"));
     // No later replacement either.
     QCOMPARE(readFile(scene.headOfficeExecutable()), QByteArray("old head office program"));
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
 }
 
 void TestUpdateRun::configFile_data()
 {
-    QTest::addColumn<QString>("lines"); // %1: the server's port
+    QTest::addColumn<QString>("lines"); // %1: the server's port, %2: in hexadecimal
     QTest::addColumn<bool>("passive");
     QTest::addColumn<QString>("error");
 
@@ -792,6 +976,10 @@ void TestUpdateRun::configFile_data()
     QTest::newRow("two lines: passive") << "127.0.0.1\n%1" << true << "";
     QTest::newRow("one line: conversion error") << "127.0.0.1\n" << true << "plain: '' não é um valor inteiro válido";
     QTest::newRow("port not a number") << "127.0.0.1\n21a\n" << true << "plain: '21a' não é um valor inteiro válido";
+    // The port line is read as the platform reads a whole number.
+    QTest::newRow("port after blanks") << "127.0.0.1\n   %1\n" << true << "";
+    QTest::newRow("port in $ hexadecimal") << "127.0.0.1\n$%2\n" << true << "";
+    QTest::newRow("port in 0x hexadecimal") << "127.0.0.1\n0x%2\n" << true << "";
 }
 
 void TestUpdateRun::configFile()
@@ -803,7 +991,8 @@ void TestUpdateRun::configFile()
     UpdateScene scene;
     scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
     const QString port = QString::number(scene.ftp().port());
-    scene.writeConfig(QString(lines).replace("%1", port).toUtf8());
+    const QString hexPort = QString::number(scene.ftp().port(), 16);
+    scene.writeConfig(QString(lines).replace("%1", port).replace("%2", hexPort).toUtf8());
     scene.start();
     scene.pressUpdate();
 
@@ -913,6 +1102,7 @@ void TestUpdateRun::closedDuringTransfer()
                 frmvanduupdate->close();
         });
     });
+    ShellRecorder shell;
     scene.pressUpdate();
 
     QVERIFY(closed);
@@ -923,8 +1113,7 @@ void TestUpdateRun::closedDuringTransfer()
     QCOMPARE(caption("lblstatus").contains("Atualização"), false);
     QCOMPARE(readFile(scene.workPath("a_grande.bin")), QByteArray("old big file"));
     QVERIFY(!QFile::exists(scene.workPath("b_depois.dll")));
-    QTest::qWait(300);
-    QCOMPARE(scene.archiver().calls().size(), 0);
+    QVERIFY(shell.calls.isEmpty());
     QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -934,6 +1123,7 @@ void TestUpdateRun::connectionFailureEndsTheProcess_data()
     QTest::newRow("nothing listens") << "port";
     QTest::newRow("login refused") << "password";
     QTest::newRow("no atualiza.cfg: the installation's server on port 21") << "default";
+    QTest::newRow("the server never greets: the idle time-out") << "silent";
 }
 
 // After the message the process ends with exit code 2, and nothing else is
@@ -942,7 +1132,12 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
 {
     QFETCH(QString, failure);
 
-    UpdateScene scene;
+    const bool silent = failure == "silent";
+    UpdateScene scene(UpdateScene::Kind::CompanyGroup, silent ? QStringList{"--greeting", "silent"} : QStringList());
+    if (!scene.partsStarted())
+        return;
+    if (silent)
+        scene.setIdleTimeout(1);
     int port = scene.ftp().port();
     if (failure == "port") {
         QTcpServer probe;

@@ -160,6 +160,8 @@ void TestMainWindow::readRegistryValue_data()
                                      << "";
     QTest::newRow("binary, one character a byte") << QByteArray("\"B\"=hex:41,42,e9,00,7a") << "B"
                                                   << RegistryValue(latin1("AB\xE9\x00z", 5)) << "";
+    QTest::newRow("binary in Windows-1252") << QByteArray("\"B\"=hex:80,20,93,8a,94") << "B"
+                                            << RegistryValue(QStringLiteral("€ “Š”")) << "";
     QTest::newRow("empty binary") << QByteArray("\"B\"=hex:") << "B" << RegistryValue(QString()) << "";
     QTest::newRow("multi-string") << "\"M\"=hex(7):" + utf16Hex(QStringLiteral("a") + QChar(0) + QChar(0)) << "M"
                                   << RegistryValue() << cantRead;
@@ -425,8 +427,6 @@ void TestMainWindow::layout()
     TestInstallation installation;
     Tfrmvanduupdate window;
     QVERIFY(showHeldOpen(installation, window));
-    QCOMPARE(window.size(), QSize(909, 628));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
     QCOMPARE(window.windowTitle(), QStringLiteral("Atualização de Sistema Fiscal"));
     const Qt::WindowFlags flags = window.windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);

@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "Session.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -87,20 +88,24 @@ private slots:
     void loginFailure_data()
     {
         QTest::addColumn<QStringList>("params");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // a pattern of the whole text
 
         const MariaDbServer &server = MariaDbServer::instance();
-        const QString at = QStringLiteral("'@'") + server.host() + u'\'';
+        const QString denied = QRegularExpression::escape("Access denied for user '");
+        const QString at = QRegularExpression::escape("'@'" + server.host() + u'\'');
+        const QString withPassword = QRegularExpression::escape(" (using password: YES)");
         QTest::newRow("wrong password") << login(server.user(), QStringLiteral("wrong"))
-                                        << "Access denied for user '" + server.user() + at + " (using password: YES)";
+                                        << denied + server.user() + at + withPassword;
         QTest::newRow("no password") << login(server.user(), QString())
-                                     << "Access denied for user '" + server.user() + at + " (using password: NO)";
+                                     << denied + server.user() + at + QRegularExpression::escape(" (using password: NO)");
+        // For a user it does not know, the server answers as one of the
+        // accounts it holds would: with or without the password remark.
         QTest::newRow("unknown user") << login(QStringLiteral("nobody"), server.password())
-                                      << "Access denied for user 'nobody" + at + " (using password: YES)";
+                                      << denied + "nobody" + at + "(" + withPassword + ")?";
         // The last line for a parameter wins, so the wrong password comes last here.
         QTest::newRow("later password line wins")
             << goodLogin() + QStringList{QStringLiteral("PASSWORD=wrong")}
-            << "Access denied for user '" + server.user() + at + " (using password: YES)";
+            << denied + server.user() + at + withPassword;
     }
 
     void loginFailure()
@@ -111,7 +116,9 @@ private slots:
         Database database;
         database.setAliasName(QStringLiteral("Check"));
         database.params() = params;
-        QCOMPARE(errorOf<BdeError>([&] { database.open(); }), message);
+        const QString error = errorOf<BdeError>([&] { database.open(); });
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(message)).match(error).hasMatch(),
+                 qPrintable(error));
         QVERIFY(!database.connected());
     }
 

@@ -2,7 +2,7 @@
 #include "Label3D.h"
 #include "NetGradient.h"
 
-#include "Shell.h"
+#include "ShellRecorder.h"
 #include "vcl/Definition.h"
 #include "vcl/DrawText.h"
 
@@ -37,23 +37,6 @@ void paintable(TmyLabel3D &label, const QString &caption = QStringLiteral("HHH")
     label.setFont(font);
     label.setCaption(caption);
 }
-
-// Records what the shell was asked to open while it lives.
-class ShellRecorder
-{
-public:
-    ShellRecorder()
-    {
-        platform::shell::setRecorder([this](const platform::shell::ShellCall &call) {
-            if (fails)
-                throw std::runtime_error("the shell failed");
-            calls.append(call);
-        });
-    }
-    ~ShellRecorder() { platform::shell::setRecorder(nullptr); }
-    QList<platform::shell::ShellCall> calls;
-    bool fails = false;
-};
 
 // How many pixels of colour a have a pixel of colour b at the offset.
 int pairs(const QImage &image, const QColor &a, const QColor &b, QPoint offset)

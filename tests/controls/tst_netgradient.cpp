@@ -113,6 +113,9 @@ void TestNetGradient::bandColours_data()
     QTest::newRow("three bands") << 9 << 3 << TColor::fromRgb(255, 0, 10) << TColor::fromRgb(0, 255, 10) << 0
                                  << QList<int>{2, 3, 5, 6}
                                  << QList<QColor>{rgb(255, 0, 10), rgb(127, 128, 10), rgb(127, 128, 10), rgb(0, 255, 10)};
+    // Out of range, and so no band at all: what shows is the cleared bitmap.
+    QTest::newRow("no bands") << 40 << 0 << clRed << clBlue << 0 << QList<int>{0, 20, 39}
+                              << QList<QColor>{rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255)};
     QTest::newRow("system colour resolved") << 10 << 1 << clBtnShadow << clBlack << 0 << QList<int>{0}
                                             << QList<QColor>{clBtnShadow.toQColor()};
 }

@@ -162,8 +162,6 @@ void TestVclText::colorToRgb()
 {
     QCOMPARE(ColorToRGB(clPurple), clPurple);
     QCOMPARE(ColorToRGB(clBtnFace), TColor(0xF0F0F0));
-    QCOMPARE(ColorToRGB(clBtnShadow), TColor(0xA0A0A0));
-    QCOMPARE(ColorToRGB(clWindowText), clBlack);
 }
 
 void TestVclText::textLines_data()

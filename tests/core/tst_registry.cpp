@@ -96,6 +96,9 @@ void TestRegistry::value_data()
         << utf16z(QStringLiteral("/opt/Programação"));
     QTest::newRow("REGEDIT4 in ANSI") << kHeader4 + kKey + "\"d\"=\"Programa\xE7\xE3o\"\r\n" << cv << "d"
                                       << uint(RegSz) << utf16z(QStringLiteral("Programação"));
+    QTest::newRow("REGEDIT4 in ANSI, Windows-1252 letters")
+        << kHeader4 + kKey + "\"d\"=\"\x93Programa\x94 \x80\"\r\n" << cv << "d" << uint(RegSz)
+        << utf16z(QStringLiteral("“Programa” €"));
     QTest::newRow("default value") << kHeader5 + kKey + "@=\"padr\xC3\xA3o\"\r\n" << cv << "" << uint(RegSz)
                                    << utf16z(QStringLiteral("padrão"));
     QTest::newRow("dword") << kHeader5 + kKey + "\"n\"=dword:0000002a\r\n" << cv << "n" << uint(RegDword)
@@ -111,6 +114,8 @@ void TestRegistry::value_data()
                                      << uint(RegExpandSz) << utf16z("%A%");
     QTest::newRow("REGEDIT4 expandable, ANSI") << kHeader4 + kKey + "\"e\"=hex(2):25,41,25,00\r\n" << cv << "e"
                                                << uint(RegExpandSz) << utf16z("%A%");
+    QTest::newRow("REGEDIT4 expandable, Windows-1252 letters")
+        << kHeader4 + kKey + "\"e\"=hex(2):80,8a,00\r\n" << cv << "e" << uint(RegExpandSz) << utf16z(QStringLiteral("€Š"));
     QTest::newRow("REGEDIT4 multi-string, ANSI") << kHeader4 + kKey + "\"m\"=hex(7):61,00,62,00,00\r\n" << cv << "m"
                                                  << uint(RegMultiSz) << utf16z(QString("a") + QChar(0) + "b" + QChar(0));
     QTest::newRow("REGEDIT4 binary kept") << kHeader4 + kKey + "\"b\"=hex:61,00\r\n" << cv << "b" << uint(RegBinary)

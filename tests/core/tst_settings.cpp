@@ -10,13 +10,14 @@ using testfiles::CurrentDirectory;
 
 namespace {
 
-enum class Field { FtpHost, FtpUser, MySqlUser, MySqlPassword, LocalUser, LocalPassword, Download, Alias, Registry };
+enum class Field { FtpHost, FtpUser, FtpIdleTimeout, MySqlUser, MySqlPassword, LocalUser, LocalPassword, Download, Alias, Registry };
 
 QString fieldOf(const Settings &s, Field field)
 {
     switch (field) {
     case Field::FtpHost: return s.ftpHost();
     case Field::FtpUser: return s.ftpUser();
+    case Field::FtpIdleTimeout: return QString::number(s.ftpIdleTimeout());
     case Field::MySqlUser: return s.mySqlUser();
     case Field::MySqlPassword: return s.mySqlPassword();
     case Field::LocalUser: return s.localDbUser();
@@ -69,6 +70,7 @@ void TestSettings::defaults_data()
 
     QTest::newRow("FTP host") << Field::FtpHost << "ftp.zentova.com.br";
     QTest::newRow("FTP user") << Field::FtpUser << "quorel";
+    QTest::newRow("FTP idle time-out") << Field::FtpIdleTimeout << "60";
     QTest::newRow("MySQL user") << Field::MySqlUser << "";
     QTest::newRow("MySQL password") << Field::MySqlPassword << "";
     QTest::newRow("local user") << Field::LocalUser << "SYSDBA";
@@ -99,6 +101,13 @@ void TestSettings::values_data()
 
     QTest::newRow("FTP host") << QByteArray("[FTP]\nHost=127.0.0.1\nUser=conta\n") << Field::FtpHost << "127.0.0.1";
     QTest::newRow("FTP user") << QByteArray("[FTP]\nHost=127.0.0.1\nUser=conta\n") << Field::FtpUser << "conta";
+    QTest::newRow("FTP idle time-out") << QByteArray("[FTP]\nIdleTimeout=5\n") << Field::FtpIdleTimeout << "5";
+    // A time-out that would never end or is no number: the default.
+    QTest::newRow("FTP idle time-out 0") << QByteArray("[FTP]\nIdleTimeout=0\n") << Field::FtpIdleTimeout << "60";
+    QTest::newRow("FTP idle time-out negative") << QByteArray("[FTP]\nIdleTimeout=-3\n") << Field::FtpIdleTimeout
+                                                << "60";
+    QTest::newRow("FTP idle time-out not a number") << QByteArray("[FTP]\nIdleTimeout=soon\n")
+                                                    << Field::FtpIdleTimeout << "60";
     QTest::newRow("CR LF and blanks") << QByteArray("[Local] \r\n  User = dba \r\n") << Field::LocalUser << "dba";
     QTest::newRow("names in other case") << QByteArray("[local]\nPASSWORD=masterkey\n") << Field::LocalPassword
                                          << "masterkey";

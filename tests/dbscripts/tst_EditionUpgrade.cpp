@@ -126,6 +126,25 @@ void chequeRows()
            " (SELECT COUNT(*) FROM VENC_VENDAS) + (SELECT COUNT(*) FROM VENC_FATURAS)"
            " + (SELECT COUNT(*) FROM MOV_BANCARIA), (SELECT BLOQUEADO FROM CLIENTES) FROM RDB$DATABASE"
         << QList<QStringList>{{"N", QString(), "0", "N"}};
+    // No payable written (no term rows): no cost-centre row, above all none
+    // that takes the payment's ID_PAG for a payable's ID.
+    const QString noTerms = QStringLiteral("DELETE FROM DIAS_PRAZO");
+    const QString costCentres = QStringLiteral("SELECT ID, CODIGO FROM CENTRO_CT_PG ORDER BY ID");
+    QTest::newRow("returned cheque without a payable")
+        << paidOn + QStringList{noTerms} << returned << QString() << costCentres << QList<QStringList>{};
+    QTest::newRow("returned cheque changed without a payable")
+        << paidOn + QStringList{returned, noTerms} << "UPDATE CHEQUE_DEV SET VALOR = 90" << QString() << costCentres
+        << QList<QStringList>{{"1", "1"}};
+    // The cheque itself is missing: its account and number are null, not
+    // what the payable loop left behind.
+    const QStringList chequeMissing = {"INSERT INTO CHEQUES_TRANSF (ID_CHEQUE, ID_PAG) VALUES (7, 4)",
+                                       "INSERT INTO PAGAMENTOS_FORN (ID_PAG, COD_FORN) VALUES (4, 1)"};
+    const QString movement = QStringLiteral("SELECT CONTA, CHQ_DEV, NUM_DOC FROM MOV_BANCARIA");
+    QTest::newRow("returned cheque missing from CHEQUES")
+        << chequeMissing << returned << QString() << movement << QList<QStringList>{{QString(), "55", QString()}};
+    QTest::newRow("returned cheque missing from CHEQUES, changed")
+        << chequeMissing + QStringList{returned} << "UPDATE CHEQUE_DEV SET VALOR = 90" << QString() << movement
+        << QList<QStringList>{{QString(), "55", QString()}};
     QTest::newRow("automatic block lifted, ENVIADO kept")
         << QStringList{"UPDATE CLIENTES SET BLOQUEADO = 'S', MOTIVO = 'AUTOMATICO: ANTES' WHERE CODIGO = 1"}
         << "EXECUTE PROCEDURE BLOQUEIA_CLIENTE 1" << QString() << customer

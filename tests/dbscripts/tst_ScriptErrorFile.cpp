@@ -75,6 +75,10 @@ void TestScriptErrorFile::errorBlock_data()
         << QStringList{"/* ERRO: ", " ", "Dynamic SQL Error", "Table unknown", "MISSING", " ", ".....  */", " "};
     QTest::newRow("CR LF and lone CR") << "a\r\nb\rc"
                                        << QStringList{"/* ERRO: ", " ", "a", "b", "c", " ", ".....  */", " "};
+    QTest::newRow("statement with a comment of its own")
+        << "Table unknown\nINSERT INTO T VALUES (1) /* cria */ /**/;"
+        << QStringList{"/* ERRO: ", " ", "Table unknown", "INSERT INTO T VALUES (1) /* cria * / /** /;", " ",
+                       ".....  */", " "};
     QTest::newRow("empty message") << "" << QStringList{"/* ERRO: ", " ", "", " ", ".....  */", " "};
 }
 

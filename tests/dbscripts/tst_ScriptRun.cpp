@@ -13,13 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 using platform::ShownDialog;
 using fixtures::TempFirebirdDatabase;
@@ -28,6 +31,8 @@ namespace {
 
 const QString kMatriz = QStringLiteral("QUORELMATRIZ");
 const QString kFiliais = QStringLiteral("QUORELFILIAIS");
+const QString kScriptsTable = QStringLiteral(
+    "CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT, liberado CHAR(1))");
 
 // A statement that leaves its mark in the local table LOG, so the order in
 // which scripts and statements ran can be read back.
@@ -124,16 +129,18 @@ public:
                                      + server.password().toLatin1() + "\n[Local]\nUser="
                                      + TempFirebirdDatabase::user().toLatin1()
                                      + "\nPassword=" + TempFirebirdDatabase::password().toLatin1() + "\n");
-        m_remote.exec({QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
-                                      " liberado CHAR(1))"),
-                       QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(40))")});
+        m_remote.exec({kScriptsTable, QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(40))")});
         m_aliases = "[Check]\n" + m_remote.aliasParams().join(u'\n').toUtf8() + "\n";
         m_installation.writeAliases(m_aliases);
         QDir::setCurrent(m_work.path());
 
         frmvanduupdate = new Tfrmvanduupdate;
         aguarde = new Taguarde(frmvanduupdate);
-        QObject::connect(bar(), &QProgressBar::valueChanged, [this](int value) { positions.append(value); });
+        QObject::connect(bar(), &QProgressBar::valueChanged, [this](int value) {
+            positions.append(value);
+            if (onProgress)
+                onProgress();
+        });
     }
 
     ~RunFixture()
@@ -224,6 +231,24 @@ public:
     }
     QString workPath(const QString &name) const { return m_work.filePath(name); }
     void removeWorkingDirectory() const { QVERIFY(QDir(m_work.path()).removeRecursively()); }
+    void restoreWorkingDirectory() const
+    {
+        QVERIFY(QDir().mkpath(m_work.path()));
+        QVERIFY(QDir::setCurrent(m_work.path()));
+    }
+
+    // Ends every session on the remote script database but the caller's, as
+    // a server that went away would.
+    void dropRemoteSessions() const
+    {
+        const fixtures::MariaDbServer &server = fixtures::MariaDbServer::instance();
+        const QList<QVariantList> sessions = server.select(
+            QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID()"),
+            {m_remote.name()});
+        QVERIFY(!sessions.isEmpty());
+        for (const QVariantList &session : sessions)
+            server.exec(QStringLiteral("KILL CONNECTION %1").arg(session.first().toLongLong()));
+    }
 
     QProgressBar *bar() const { return aguarde->findChild<QProgressBar *>(QStringLiteral("pb1")); }
 
@@ -244,6 +269,8 @@ public:
     QList<QStringList> filesAtNotice;
     QList<QWidget *> noticeOwners;
     std::function<void()> onNotice;
+    // Called at every move of the bar, that is after each script's commit.
+    std::function<void()> onProgress;
     QStringList messages;
     QList<int> positions;
     bool hung = false;
@@ -256,6 +283,26 @@ private:
     QByteArray m_aliases;
     std::map<QString, std::unique_ptr<TempFirebirdDatabase>> m_locals;
 };
+
+// Runs the file with isql-fb on the database, as support would run a saved
+// script; gives isql's output when it fails.
+QString runIsql(const QString &file, const QString &database)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        return QStringLiteral("isql-fb not found");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"),
+                         TempFirebirdDatabase::user(), QStringLiteral("-password"), TempFirebirdDatabase::password(),
+                         QStringLiteral("-i"), file, database});
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("isql-fb did not finish");
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return output.isEmpty() ? QStringLiteral("isql-fb failed") : output;
+    return {};
+}
 
 // The names a failure in `entry` may have been given between the two moments.
 QStringList possibleNames(const QDateTime &from, const QDateTime &to, const QString &entry)
@@ -286,8 +333,14 @@ private slots:
     void tagResetByTheNextRun();
     void ticksReadOnceAtStart();
     void errorFileCannotBeWritten();
+    void failedCommit();
+    void errorFileRunsInIsql();
+    void failedScriptGivesBackTerminator_data();
+    void failedScriptGivesBackTerminator();
     void stoppedRun_data();
     void stoppedRun();
+    void stoppedRunKeepsCommittedWork_data();
+    void stoppedRunKeepsCommittedWork();
 };
 
 void TestScriptRun::noTickedEntry_data()
@@ -611,6 +664,111 @@ void TestScriptRun::errorFileCannotBeWritten()
     QCOMPARE(f.log(QStringLiteral("LOJA2")), QString());
 }
 
+void TestScriptRun::failedCommit()
+{
+    // The script runs to its end, but its work fails at the commit: that is
+    // a failed script, not one applied.
+    RunFixture f;
+    const QStringList setUp = localSetUp(QStringLiteral("0"))
+                              << QStringLiteral("CREATE TABLE DUP (A INTEGER)") << QStringLiteral("INSERT INTO DUP VALUES (1)")
+                              << QStringLiteral("INSERT INTO DUP VALUES (1)");
+    f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
+    f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
+    const QStringList first{QStringLiteral("SET AUTODDL OFF;"), mark("a"),
+                            QStringLiteral("CREATE UNIQUE INDEX IX_DUP ON DUP (A);")};
+    f.addScripts({{kMatriz, "1", first.join(QStringLiteral("\r\n"))}, {kMatriz, "2", mark("b")},
+                  {kFiliais, "1", mark("z")}});
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(aguarde->Tag, 1);
+    QCOMPARE(f.notices.size(), 1);
+    // Nothing of the script was kept, the second did not run, and the failed
+    // one's version is recorded as for any failing script.
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), QString());
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"1"});
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
+
+    const QStringList files = f.errorFiles();
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().endsWith(QStringLiteral(" M-LOJA1.TXT")), qPrintable(files.first()));
+    const QByteArray contents = fileContents(f.workPath(files.first()));
+    QVERIFY(contents.startsWith("/* ERRO: \r\n \r\n"));
+    QVERIFY2(contents.contains("IX_DUP"), contents.constData());
+    QVERIFY(contents.endsWith(" \r\n.....  */\r\n \r\n" + ansiLines(first)));
+}
+
+void TestScriptRun::errorFileRunsInIsql()
+{
+    // The message repeats the failing statement, comment and all; the saved
+    // file must still run as a script once the cause is mended.
+    RunFixture f;
+    f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    f.addScripts({{kMatriz, "1", QStringLiteral("INSERT INTO NOVO (A) VALUES (1) /* cria registro */;")}});
+    f.run();
+
+    QCOMPARE(f.notices.size(), 1);
+    const QStringList files = f.errorFiles();
+    QCOMPARE(files.size(), 1);
+    const QString file = f.workPath(files.first());
+    const QByteArray contents = fileContents(file);
+    const QByteArray header = contents.left(contents.indexOf(".....  */"));
+    QVERIFY2(header.contains("cria registro"), contents.constData());
+
+    TempFirebirdDatabase mended({QStringLiteral("CREATE TABLE NOVO (A INTEGER)")});
+    QCOMPARE(runIsql(file, mended.path()), QString());
+    QCOMPARE(mended.value(QStringLiteral("SELECT COUNT(*) FROM NOVO")), QStringLiteral("1"));
+}
+
+void TestScriptRun::failedScriptGivesBackTerminator_data()
+{
+    QTest::addColumn<QStringList>("matriz");
+    QTest::addColumn<QString>("filial");
+    QTest::addColumn<QString>("matrizLog");
+
+    const auto caret = [](QString statement) { return statement.replace(u';', u'^'); };
+    const QString missing = QStringLiteral("INSERT INTO MISSING VALUES (1);");
+    // The branch script has two statements, so the wrong terminator makes
+    // them one that fails.
+    const QString plain = mark("y") + "\n" + mark("z");
+    const QString careted = caret(mark("y")) + "\n" + caret(mark("z"));
+    QTest::newRow("failing inside its own caret block")
+        << QStringList{"SET TERM ^ ;\n" + caret(mark("a")) + "\n" + caret(missing)} << plain << "a,";
+    QTest::newRow("caret of an earlier script kept")
+        << QStringList{"SET TERM ^ ;\n" + caret(mark("a")), caret(mark("b")) + "\n" + caret(missing)} << careted
+        << "a,b,";
+    QTest::newRow("caret back after a switch inside the failing script")
+        << QStringList{"SET TERM ^ ;\n" + caret(mark("a")), "SET TERM ; ^\n" + mark("b") + "\n" + missing}
+        << careted << "a,b,";
+}
+
+void TestScriptRun::failedScriptGivesBackTerminator()
+{
+    // One failure, one notice: the next database's scripts run with the
+    // terminator in force before the failing script began.
+    QFETCH(QStringList, matriz);
+    QFETCH(QString, filial);
+    QFETCH(QString, matrizLog);
+
+    RunFixture f;
+    f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
+    QList<RemoteScript> scripts;
+    for (int i = 0; i < matriz.size(); ++i)
+        scripts.append({kMatriz, QString::number(i + 1), matriz.at(i)});
+    scripts.append({kFiliais, "1", filial});
+    f.addScripts(scripts);
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.errorFiles().size(), 1);
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), matrizLog);
+    QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("y,z,"));
+    QCOMPARE(f.versions(QStringLiteral("LOJA2")), QStringList{"1"});
+}
+
 void TestScriptRun::stoppedRun_data()
 {
     QTest::addColumn<QString>("kind");
@@ -658,8 +816,7 @@ void TestScriptRun::stoppedRun()
     // The window serves the next update as before.
     frmvanduupdate->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
     if (kind == "no remote table") {
-        f.remote().exec(QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT,"
-                                       " liberado CHAR(1))"));
+        f.remote().exec(kScriptsTable);
         f.addScripts({{kFiliais, "1", mark("z")}});
     }
     f.messages.clear();
@@ -668,6 +825,63 @@ void TestScriptRun::stoppedRun()
     QCOMPARE(f.messages, QStringList{});
     QCOMPARE(aguarde->Tag, 0);
     QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
+}
+
+void TestScriptRun::stoppedRunKeepsCommittedWork_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("remote table gone after the first script") << "table";
+    QTest::newRow("remote server gone after the first script") << "server";
+    QTest::newRow("error file cannot be written") << "error file";
+}
+
+void TestScriptRun::stoppedRunKeepsCommittedWork()
+{
+    // A run stopped after the first script was committed records that
+    // script's version, so the next update does not apply it again.
+    QFETCH(QString, stop);
+
+    RunFixture f;
+    TempFirebirdDatabase &loja1 = f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    const QList<RemoteScript> scripts{{kMatriz, "1", mark("a")},
+                                      {kMatriz, "2", mark("b") + "\nINSERT INTO LATER VALUES (1);"}};
+    f.addScripts(scripts);
+    if (stop == "error file") {
+        f.removeWorkingDirectory();
+    } else {
+        f.onProgress = [&f, stop, stopped = false]() mutable {
+            if (std::exchange(stopped, true))
+                return;
+            if (stop == "table")
+                f.remote().exec(QStringLiteral("DROP TABLE scripts"));
+            else
+                f.dropRemoteSessions();
+        };
+    }
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(aguarde->Tag, 1);
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), QStringLiteral("a,"));
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"1"});
+
+    // The next update, with the cause mended.
+    if (stop == "table") {
+        f.remote().exec(kScriptsTable);
+        f.addScripts(scripts);
+    } else if (stop == "error file") {
+        f.restoreWorkingDirectory();
+    }
+    loja1.execute({QStringLiteral("CREATE TABLE LATER (A INTEGER)")});
+    f.messages.clear();
+    f.run();
+
+    f.verifyEndedCleanly();
+    QCOMPARE(f.messages, QStringList{});
+    QCOMPARE(aguarde->Tag, 0);
+    QCOMPARE(f.log(QStringLiteral("LOJA1")), QStringLiteral("a,b,"));
+    QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"2"});
 }
 
 QTEST_MAIN(TestScriptRun)

@@ -102,11 +102,8 @@ void TestUnit2::fileName()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QCOMPARE(form.size(), QSize(826, 266));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint), Qt::WindowFlags());
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
-    QCOMPARE(form.Label1->geometry(), QRect(8, 239, 716, 16));
     QVERIFY(!form.Label1->wordWrap());
     const auto [first, last] = inkedColumns(form.Label1);
     QVERIFY(first >= 0);

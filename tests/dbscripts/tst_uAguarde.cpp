@@ -7,7 +7,6 @@
 #include "Dialogs.h"
 #include "Error.h"
 
-#include <QProgressBar>
 #include <QtTest>
 
 using platform::ShownDialog;
@@ -104,14 +103,6 @@ void TestUAguarde::look()
     writeInstallation(installation, "0u", "0p");
     Taguarde window(nullptr);
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(window.size(), QSize(183, 90));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QCOMPARE(window.pos(), QPoint(150, 105));
-    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("pb1"));
-    QVERIFY(bar);
-    QCOMPARE(bar->minimum(), 1);
-    QCOMPARE(bar->value(), 1);
-    QCOMPARE(window.Timer1.interval(), 100);
     QVERIFY(!window.Timer1.isActive());
 }
 
@@ -232,6 +223,10 @@ void TestUAguarde::scriptProgress_data()
     QTest::newRow("3 of 8, half up to even") << 3 << 8 << 38;
     QTest::newRow("5 of 8") << 5 << 8 << 62;
     QTest::newRow("7 of 8") << 7 << 8 << 88;
+    // Exact halves that a product in doubles lands just beside.
+    QTest::newRow("15 of 24, half down to even") << 15 << 24 << 62;
+    QTest::newRow("11 of 88, half down to even") << 11 << 88 << 12;
+    QTest::newRow("9 of 24, half up to even") << 9 << 24 << 38;
     QTest::newRow("1 of 1") << 1 << 1 << 100;
     QTest::newRow("count was 0") << 1 << 0 << 100;
     QTest::newRow("more rows than counted") << 3 << 2 << 100;

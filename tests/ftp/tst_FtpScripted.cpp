@@ -5,6 +5,7 @@
 #include "FtpClient.h"
 #include "FtpError.h"
 #include "FtpServerProcess.h"
+#include "RawNameFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ private slots:
     void connectionDroppedDuringFetch();
     void greetingWithoutEnd_data();
     void greetingWithoutEnd();
+    void eightBitNames();
+    void idleTimeout_data();
+    void idleTimeout();
     void dataChannel_data();
     void dataChannel();
 
@@ -58,24 +62,32 @@ void tst_FtpScripted::listings_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("rawLines");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("error");
 
     const QString dot = "drwxr-xr-x   2 ftp      ftp          4096 Jun 10  2020 .";
     const QString dotdot = "drwxr-xr-x   5 ftp      ftp          4096 Jun 10  2020 ..";
     const QString rar = "-rw-r--r--   1 ftp      ftp       1048576 Jun 10  2020 KespEmpr.rar";
     QTest::newRow("dots first, total line")
         << ("total 12\r\n" + dot + "\r\n" + dotdot + "\r\n" + rar + "\r\n").toUtf8()
-        << QStringList{dot, dotdot, rar} << QStringList{".", "..", "KespEmpr.rar"};
+        << QStringList{dot, dotdot, rar} << QStringList{".", "..", "KespEmpr.rar"} << "<no error>";
 
     const QString dir = "06-10-24  08:05AM       <DIR>          Arquivos_dlls";
     const QString file = "06-10-24  03:00PM              1048576 Sys_Vest.rar";
     QTest::newRow("ms-dos") << (dir + "\r\n" + file + "\r\n").toUtf8()
-                            << QStringList{dir, file} << QStringList{"Arquivos_dlls", "Sys_Vest.rar"};
+                            << QStringList{dir, file} << QStringList{"Arquivos_dlls", "Sys_Vest.rar"} << "<no error>";
 
     const QString a = "-rw-r--r-- 1 ftp ftp 3 Jun 10  2020 a";
     const QString b = "-rw-r--r-- 1 ftp ftp 4 Jun 11  2020 b c";
     QTest::newRow("blank lines, bare LF") << ("\n" + a + "\n\n" + b + "\n").toUtf8()
-                                          << QStringList{a, b} << QStringList{"a", "b c"};
-    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
+                                          << QStringList{a, b} << QStringList{"a", "b c"} << "<no error>";
+    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList() << "<no error>";
+    QTest::newRow("a total line and blank lines are no entries")
+        << QByteArray("total 0\r\n\r\n  \r\n") << QStringList() << QStringList() << "<no error>";
+    // Lines, but none of them an entry: a format the parser does not read is
+    // a failed listing, not an empty directory. The session goes on.
+    QTest::newRow("ISO dates") << QByteArray("total 8\r\n-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n\r\n")
+                               << QStringList() << QStringList()
+                               << "Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll";
 }
 
 void tst_FtpScripted::listings()
@@ -91,11 +103,12 @@ void tst_FtpScripted::listings()
     client.connectToServer();
 
     QStringList lines;
-    client.list(lines);
+    QTEST(errorOf<FtpError>([&] { client.list(lines); }), "error");
     QTEST(lines, "rawLines");
     QCOMPARE(client.directoryListing().count(), names.size());
     for (int m = 0; m < names.size(); ++m)
         QCOMPARE(client.directoryListing().at(m).name, names.at(m));
+    QCOMPARE(client.size(QStringLiteral("no such file")), qint64(-1));
 }
 
 void tst_FtpScripted::sizeOtherThan213_data()
@@ -183,6 +196,72 @@ void tst_FtpScripted::greetingWithoutEnd()
     QTEST(errorOf<FtpError>([&] { client.connectToServer(); }), "error");
     QVERIFY(!client.connected());
     QCOMPARE(log.sequence(), QStringList({"Connecting", "Connected", "Disconnecting", "Disconnected"}));
+}
+
+// A server whose names are Windows-1252 bytes: a listed name reads as its
+// text, and SIZE and RETR send it back as the very bytes listed.
+void tst_FtpScripted::eightBitNames()
+{
+    FtpServerProcess server({"--raw-names"});
+    START_SERVER(server);
+    const QByteArray content = pattern(3000);
+    QVERIFY(writeRawNamedFile(server.root(), "Relat\xF3rio \x93" "final\x94.rpt", content,
+                              QDateTime(QDate(2020, 5, 4), QTime(10, 0))));
+    QTemporaryDir local;
+    FtpClient client;
+    configure(client, server);
+    client.connectToServer();
+
+    QStringList lines;
+    client.list(lines);
+    const QString name = QStringLiteral("Relatório “final”.rpt");
+    QCOMPARE(client.directoryListing().count(), 1);
+    QCOMPARE(client.directoryListing().at(0).name, name);
+    QVERIFY2(lines.at(0).endsWith(u' ' + name), qPrintable(lines.at(0)));
+    QCOMPARE(client.size(name), qint64(content.size()));
+    client.get(name, local.filePath("r"));
+    QCOMPARE(readFile(local.filePath("r")), content);
+}
+
+void tst_FtpScripted::idleTimeout_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("fetch");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("no greeting") << QStringList{"--greeting", "silent"} << false
+                                 << QStringList{"Connecting", "Connected", "Disconnecting", "Disconnected"};
+    QTest::newRow("fetch stalls halfway") << QStringList{"--stall-retr-after", "65536"} << true
+                                          << QStringList{"Transfer", "begin", "work", "end"};
+}
+
+// A server that stops answering: the wait ends after the idle time-out and
+// the operation raises like a network failure.
+void tst_FtpScripted::idleTimeout()
+{
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, fetch);
+    FtpServerProcess server(serverOptions);
+    START_SERVER(server);
+    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(1024 * 1024)));
+    QTemporaryDir local;
+    FtpClient client;
+    EventLog log(client);
+    configure(client, server);
+    client.setIdleTimeoutMs(1000);
+
+    const QString readTimedOut = QStringLiteral("Read timed out.");
+    if (!fetch) {
+        QCOMPARE(errorOf<FtpError>([&] { client.connectToServer(); }), readTimedOut);
+        QVERIFY(!client.connected());
+    } else {
+        connectWithCleanLog(client, log, server);
+        QCOMPARE(errorOf<FtpError>([&] { client.get(QStringLiteral("f.bin"), local.filePath("f.bin")); }),
+                 readTimedOut);
+        // The server still answers on the control connection: the session goes on.
+        QVERIFY(client.connected());
+        QCOMPARE(client.size(QStringLiteral("f.bin")), qint64(1024 * 1024));
+    }
+    QTEST(log.sequence(), "events");
 }
 
 void tst_FtpScripted::dataChannel_data()

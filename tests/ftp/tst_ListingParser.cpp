@@ -1,6 +1,7 @@
 #include "DirectoryListing.h"
 #include "FtpError.h"
 #include "ListingParser.h"
+#include "ScopedTimeZone.h"
 
 #include <QTest>
 
@@ -32,6 +33,8 @@ private slots:
     void entries();
     void noEntries_data();
     void noEntries();
+    void springForwardGap_data();
+    void springForwardGap();
     void pairsOnlyEntryLines();
     void positionOutOfRangeRaises();
 };
@@ -111,6 +114,30 @@ void tst_ListingParser::noEntries()
 {
     QFETCH(QString, line);
     QVERIFY(!ListingParser(Now).parse(line));
+}
+
+void tst_ListingParser::springForwardGap_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QDateTime>("utc");
+    QTest::newRow("ms-dos") << "03-29-20  02:30AM                   10 gap.txt"
+                            << QDateTime(QDate(2020, 3, 29), QTime(1, 30), Qt::UTC);
+    QTest::newRow("unix, this year") << "-rw-r--r-- 1 u g 10 Mar 31 02:30 gap.txt"
+                                     << QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC);
+}
+
+// A time the clocks skipped is still the entry's time: read with the offset
+// before the change, so 02:30 is the moment the clocks showed 03:30.
+void tst_ListingParser::springForwardGap()
+{
+    QFETCH(QString, line);
+    QFETCH(QDateTime, utc);
+    const ScopedTimeZone zone(CentralEuropeanTime);
+    const auto item = ListingParser(local(2024, 6, 15, 12, 0)).parse(line);
+    QVERIFY(item);
+    QCOMPARE(item->name, QStringLiteral("gap.txt"));
+    QCOMPARE(item->modified.toSecsSinceEpoch(), utc.toSecsSinceEpoch());
+    QCOMPARE(item->modified.timeSpec(), Qt::LocalTime);
 }
 
 void tst_ListingParser::pairsOnlyEntryLines()
