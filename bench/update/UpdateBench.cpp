@@ -28,7 +28,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <sys/resource.h>
 
 using fixtures::ArchiverStandIn;
