@@ -3,7 +3,7 @@
 #include "Dialogs.h"
 #include "Error.h"
 #include "Files.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "FtpClient.h"
 #include "FtpError.h"
 #include "ServerEntries.h"

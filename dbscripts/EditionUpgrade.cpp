@@ -1,13 +1,15 @@
 #include "EditionUpgrade.h"
 
 #include "EditionBatches.h"
-#include "uAguarde.h"
+#include "RunScript.h"
 
 #include "Error.h"
+#include "ibx/Script.h"
+#include "ibx/Transaction.h"
 
 void EditionUpgrade::apply()
 {
-    if (m_window.FieldExists(QStringLiteral("CPF_CONTATO"), QStringLiteral("CLIENTES")))
+    if (m_fieldExists(QStringLiteral("CPF_CONTATO"), QStringLiteral("CLIENTES")))
         return;
     runBatch(EditionBatches::first());
     runBatch(EditionBatches::second());
@@ -15,20 +17,19 @@ void EditionUpgrade::apply()
 
 void EditionUpgrade::runBatch(const QStringList &lines)
 {
-    platform::ibx::Script &script = m_window.IBScript1;
-    script.script().clear();
+    m_script.script().clear();
     for (const QString &line : lines)
-        script.script() << line;
+        m_script.script() << line;
     try {
-        RunScript(script);
+        RunScript(m_script);
     } catch (...) {
         // Stopped inside a caret block, the batch would leave the caret as the
         // terminator of every later script, this upgrade's next try included.
-        script.setTerminator(QStringLiteral(";"));
+        m_script.setTerminator(QStringLiteral(";"));
         throw;
     }
     try {
-        m_window.IBTransaction1.commit();
+        m_transaction.commit();
     } catch (const platform::Error &) {
         // Not active: nothing to commit.
     }

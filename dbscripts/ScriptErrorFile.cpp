@@ -1,7 +1,7 @@
 #include "ScriptErrorFile.h"
 
 #include "Error.h"
-#include "uAguarde.h"
+#include "ScriptStrings.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>

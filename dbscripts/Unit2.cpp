@@ -1,7 +1,10 @@
 #include "Unit2.h"
 
 #include "Application.h"
-#include "FormLook.h"
+#include "ControlLook.h"
+#include "FormBehavior.h"
+#include "../forms/FormImages.h"
+#include "WarningLook.h"
 
 #include <QKeyEvent>
 

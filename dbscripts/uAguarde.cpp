@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "EditionUpgrade.h"
 #include "Files.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "ScriptErrorFile.h"
 #include "Settings.h"
 #include "UMySQL.h"
@@ -28,17 +28,6 @@ const QString EditionKey = QStringLiteral("MORVELMATRIZ");
 const QString MatrizKey = QStringLiteral("QUORELMATRIZ");
 const QString FiliaisKey = QStringLiteral("QUORELFILIAIS");
 
-// Upper-cases ASCII letters only, so no other letter can turn into one.
-QString asciiUpper(const QString &text)
-{
-    QString upper = text;
-    for (QChar &c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return upper;
-}
-
 // For a transaction whose work is given up while another error is being
 // told: closing the connection would end it anyway.
 void rollBackQuietly(platform::ibx::Transaction &transaction)
@@ -52,32 +41,6 @@ void rollBackQuietly(platform::ibx::Transaction &transaction)
 }
 
 } // namespace
-
-void RunScript(platform::ibx::Script &script)
-{
-    QStringList &lines = script.script();
-    const qsizetype count = lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (asciiUpper(lines.at(i)).contains(QLatin1String("COMMIT WORK")))
-            lines[i] = QStringLiteral(" ");
-    }
-    script.executeScript();
-}
-
-QString ReplaceChar(const QString &text, const QString &find, const QString &replacement)
-{
-    if (find.size() != 1)
-        return text;
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == find.at(0))
-            result += replacement;
-        else
-            result += c;
-    }
-    return result;
-}
 
 Taguarde::Taguarde(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -382,7 +345,9 @@ void Taguarde::IBDatabase1AfterConnect()
 {
     if (ScriptProgram != EditionKey)
         return;
-    EditionUpgrade(*this).apply();
+    EditionUpgrade(IBScript1, IBTransaction1, [this](const QString &column, const QString &table) {
+        return FieldExists(column, table);
+    }).apply();
 }
 
 bool Taguarde::FieldExists(const QString &column, const QString &table)

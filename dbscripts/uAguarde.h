@@ -10,6 +10,9 @@
 #include "ibx/Script.h"
 #include "ibx/Transaction.h"
 
+#include "RunScript.h"
+#include "ScriptStrings.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -94,16 +97,7 @@ private:
 
 extern Taguarde *aguarde;
 
-// Blanks every line of the component's script that holds COMMIT WORK (ASCII
-// letters in any case), whatever else the line holds, then executes the
-// script. Errors of the execution reach the caller.
-void RunScript(platform::ibx::Script &script);
-
 // The bar position after `done` of `pending` scripts: 100 / pending * done,
 // rounded half to even, never past 100 (the remote rows may have changed
 // between the count and the list).
 int ScriptProgress(int done, int pending);
-
-// The text with every character equal to `find` replaced by `replacement`.
-// A `find` of other than one character replaces nothing.
-QString ReplaceChar(const QString &text, const QString &find, const QString &replacement);

@@ -8,20 +8,16 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 
-#include "ArchiverStandIn.h"
+#include "ConfirmedStart.h"
 #include "FtpServerProcess.h"
 #include "SampleInstallation.h"
-#include "Unit1.h"
 #include "untfrmvanduupdate.h"
 
-#include "Dialogs.h"
 #include "Error.h"
 #include "FtpClient.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -32,7 +28,6 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-using fixtures::ArchiverStandIn;
 using fixtures::FtpServerProcess;
 
 namespace {
@@ -78,89 +73,54 @@ private:
     QTemporaryDir m_dir;
 };
 
-void writeFile(const QString &path, const QByteArray &contents, const QDateTime &date)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
-        || !file.setFileTime(date, QFileDevice::FileModificationTime))
-        throw platform::Error(QStringLiteral("cannot write %1").arg(path));
-}
-
 // A sample installation with every program marked, and the server's product
 // directory: N new files for the company-group program, one archive per store.
 class Scene
 {
 public:
     explicit Scene(int files)
-        : m_archiver(m_sample.programFiles())
     {
-        if (!m_archiver.install() || !m_ftp.start())
-            throw platform::Error(QStringLiteral("cannot start: ") + m_ftp.errorText());
-        m_sample.useFtpServer(QStringLiteral("127.0.0.1"), FtpServerProcess::user());
-        setUpDatabases();
-        setUpPrograms();
-        setUpServer(files);
-    }
-
-    QString serverPath(const QString &relative) const { return m_ftp.pathOf(QStringLiteral("quorel/") + relative); }
-    const FtpServerProcess &ftp() const { return m_ftp; }
-    // The archivers run on their own; the installation stays until they end.
-    bool waitForArchivers() const { return m_archiver.waitForCalls(2); }
-
-private:
-    QString storeDirectory(const QString &name) const { return m_sample.path(name); }
-
-    void setUpDatabases()
-    {
-        fixtures::MariaDbDatabase &remote = m_sample.remote();
-        remote.exec(QStringList{QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(60))"),
-                                QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), "
-                                               "texto LONGBLOB, liberado CHAR(1))")});
-        remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"),
-                    {SampleInstallation::scramble(FtpServerProcess::password())});
-        m_sample.addCompany(1, storeDirectory(QStringLiteral("matriz")), QStringLiteral("Sys_VestLoja.exe"),
-                            QStringLiteral("BASEM"));
-        m_sample.addCompany(2, storeDirectory(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
-                            QStringLiteral("BASEF"));
+        m_sample.addScriptTables();
+        m_sample.setFtpPassword(FtpServerProcess::password());
         m_sample.addLocalDatabase(QStringLiteral("BASEM"));
         m_sample.addLocalDatabase(QStringLiteral("BASEF"));
+        m_sample.startFtpServer();
+        setUpPrograms();
+        setUpServer(files);
+        if (!m_sample.failure().isEmpty())
+            throw platform::Error(QStringLiteral("the installation is not complete: ") + m_sample.failure());
     }
 
+    const FtpServerProcess &ftp() const { return m_sample.ftp(); }
+    // The archivers run on their own; the installation stays until they end.
+    bool waitForArchivers() const { return m_sample.archiver().waitForCalls(2); }
+
+private:
     void setUpPrograms()
     {
         m_sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
         m_sample.createFile(QStringLiteral("matriz/Sys_VestLoja.exe"), "old head office program");
         m_sample.createFile(QStringLiteral("filial/Sys_Vest.exe"), "old branch program");
-        m_sample.createFile(QStringLiteral("atualiza.cfg"), QStringLiteral("127.0.0.1\n%1\n").arg(m_ftp.port()).toUtf8());
+        m_sample.addCompany(1, m_sample.path(QStringLiteral("matriz")), QStringLiteral("Sys_VestLoja.exe"),
+                            QStringLiteral("BASEM"));
+        m_sample.addCompany(2, m_sample.path(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
+                            QStringLiteral("BASEF"));
     }
 
-    void setUpServer(int files) const
+    void setUpServer(int files)
     {
-        for (const QString &dir : ServerDirectories)
-            QDir().mkpath(serverPath(dir));
         const QDateTime date(QDate::currentDate().addDays(-3), QTime(15, 0));
         const QByteArray kilobyte(1024, 'k');
         for (int i = 0; i < files; ++i)
-            writeFile(serverPath(QStringLiteral("kespempresa/arquivo%1.dll").arg(i, 5, 10, QLatin1Char('0'))), kilobyte,
-                      date);
-        serverArchive(QStringLiteral("matriz/Sys_VestLoja.rar"), QStringLiteral("Sys_VestLoja.exe"), date);
-        serverArchive(QStringLiteral("filiais/Sys_Vest.rar"), QStringLiteral("Sys_Vest.exe"), date);
-    }
-
-    void serverArchive(const QString &archive, const QString &executable, const QDateTime &date) const
-    {
-        QTemporaryDir packing;
-        writeFile(packing.filePath(executable), "new program", date);
-        if (!ArchiverStandIn::pack(serverPath(archive), packing.path(), {executable}))
-            throw platform::Error(QStringLiteral("cannot pack ") + archive);
-        QFile file(serverPath(archive));
-        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(date, QFileDevice::FileModificationTime))
-            throw platform::Error(QStringLiteral("cannot date ") + archive);
+            m_sample.addServerFile(QStringLiteral("kespempresa"),
+                                   QStringLiteral("arquivo%1.dll").arg(i, 5, 10, QLatin1Char('0')), kilobyte, date);
+        m_sample.addServerArchive(QStringLiteral("matriz"), QStringLiteral("Sys_VestLoja.rar"),
+                                  {{QStringLiteral("Sys_VestLoja.exe"), "new head office program"}}, date);
+        m_sample.addServerArchive(QStringLiteral("filiais"), QStringLiteral("Sys_Vest.rar"),
+                                  {{QStringLiteral("Sys_Vest.exe"), "new branch program"}}, date);
     }
 
     SampleInstallation m_sample;
-    FtpServerProcess m_ftp;
-    ArchiverStandIn m_archiver;
 };
 
 double secondsOf(const QElapsedTimer &timer)
@@ -218,15 +178,10 @@ double millisecondsPerRepaint(QWidget *widget)
 // The user confirms, the set-up checks pass, "&Atualizar agora" is pressed.
 RunTimes runThroughTheWindow()
 {
-    QStringList boxes;
-    platform::ScopedDialogResponder responder([&boxes](const platform::ShownDialog &box) { boxes << box.text; });
-    Form1 = new TForm1(nullptr);
-    Form1->Tag = 1;
-    frmvanduupdate = new Tfrmvanduupdate();
-    frmvanduupdate->show();
+    ConfirmedStart start;
     QCoreApplication::processEvents();
-    if (control<QLabel>("StatusPanel1")->text() != Ready || !boxes.isEmpty())
-        throw platform::Error(QStringLiteral("the set-up checks did not pass: ") + boxes.join(QLatin1String("; ")));
+    if (control<QLabel>("StatusPanel1")->text() != Ready || !start.shown.isEmpty())
+        throw platform::Error(QStringLiteral("the set-up checks did not pass: ") + start.boxes().join(QLatin1String("; ")));
 
     RunTimes times;
     QElapsedTimer timer;
@@ -235,13 +190,11 @@ RunTimes runThroughTheWindow()
     timer.start();
     control<QPushButton>("Button1")->click();
     times.total = secondsOf(timer);
-    if (control<QLabel>("lblstatus")->text() != Success || !boxes.isEmpty())
+    if (control<QLabel>("lblstatus")->text() != Success || !start.shown.isEmpty())
         throw platform::Error(QStringLiteral("the run failed: ") + control<QLabel>("lblstatus")->text() + u' '
-                              + boxes.join(QLatin1String("; ")));
+                              + start.boxes().join(QLatin1String("; ")));
     times.windowRepaint = millisecondsPerRepaint(frmvanduupdate);
     times.treeRepaint = millisecondsPerRepaint(control<QTreeWidget>("TreeView1")->viewport());
-    delete frmvanduupdate;
-    frmvanduupdate = nullptr;
     return times;
 }
 

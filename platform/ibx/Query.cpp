@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "SqlDescriptor.h"
 #include "SqlLexer.h"
+#include "StatementHandle.h"
 #include "Status.h"
 #include "Transaction.h"
 
@@ -74,8 +75,7 @@ Transaction &Query::usedTransaction() const
 
 bool Query::statementValid() const
 {
-    return m_statement != 0 && m_database && m_database->connected()
-        && m_statementConnection == m_database->connectionSerial();
+    return m_statement && m_statement->valid();
 }
 
 bool Query::active() const
@@ -111,7 +111,7 @@ void Query::execute(bool wantCursor)
         throw IbError(QStringLiteral("The statement is not a select: it has no rows to open"));
     bindParams();
     Status status;
-    isc_dsql_execute(status, transaction.handle(), &m_statement, Database::sqlDialect(), m_params->get());
+    isc_dsql_execute(status, transaction.handle(), m_statement->get(), Database::sqlDialect(), m_params->get());
     status.check();
     if (!isSelect)
         return;
@@ -128,35 +128,26 @@ void Query::prepare(Transaction &transaction)
     if (statementValid() && m_preparedText == m_text)
         return;
     if (!statementValid())
-        allocate();
+        m_statement = std::make_unique<StatementHandle>(*m_database);
     if (!m_columns)
         m_columns = std::make_unique<SqlDescriptor>();
     const QByteArray text = m_database->encode(m_text);
     Status status;
     m_preparedText.clear();
-    isc_dsql_prepare(status, transaction.handle(), &m_statement, 0, text.constData(),
+    isc_dsql_prepare(status, transaction.handle(), m_statement->get(), 0, text.constData(),
                      Database::sqlDialect(), m_columns->get());
     status.check();
     describeColumns();
     describeParams();
-    m_statementType = queryStatementType();
+    m_statementType = m_statement->statementType();
     m_preparedText = m_text;
-}
-
-void Query::allocate()
-{
-    m_statement = 0;
-    Status status;
-    isc_dsql_allocate_statement(status, m_database->handle(), &m_statement);
-    status.check();
-    m_statementConnection = m_database->connectionSerial();
 }
 
 void Query::describeColumns()
 {
     Status status;
     if (m_columns->grow()) {
-        isc_dsql_describe(status, &m_statement, SQLDA_VERSION1, m_columns->get());
+        isc_dsql_describe(status, m_statement->get(), SQLDA_VERSION1, m_columns->get());
         status.check();
     }
     m_columns->allocateColumns();
@@ -169,26 +160,13 @@ void Query::describeParams()
 {
     m_params = std::make_unique<SqlDescriptor>();
     Status status;
-    isc_dsql_describe_bind(status, &m_statement, SQLDA_VERSION1, m_params->get());
+    isc_dsql_describe_bind(status, m_statement->get(), SQLDA_VERSION1, m_params->get());
     status.check();
     if (m_params->grow()) {
-        isc_dsql_describe_bind(status, &m_statement, SQLDA_VERSION1, m_params->get());
+        isc_dsql_describe_bind(status, m_statement->get(), SQLDA_VERSION1, m_params->get());
         status.check();
     }
     m_params->rememberParamTypes();
-}
-
-int Query::queryStatementType()
-{
-    const char item = isc_info_sql_stmt_type;
-    char buffer[16] = {};
-    Status status;
-    isc_dsql_sql_info(status, &m_statement, 1, &item, sizeof buffer, buffer);
-    status.check();
-    if (buffer[0] != isc_info_sql_stmt_type)
-        return 0;
-    const short length = short(isc_vax_integer(buffer + 1, 2));
-    return int(isc_vax_integer(buffer + 3, length));
 }
 
 void Query::bindParams()
@@ -208,7 +186,7 @@ void Query::bindParams()
 void Query::fetch()
 {
     Status status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &m_statement, SQLDA_VERSION1, m_columns->get());
+    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement->get(), SQLDA_VERSION1, m_columns->get());
     if (rc == 100) {
         m_eof = true;
         m_row.clear();
@@ -249,30 +227,17 @@ Field Query::fieldByName(const QString &name) const
 void Query::close()
 {
     if (active())
-        closeCursor();
+        m_statement->closeCursor();
     m_open = false;
     m_eof = true;
     m_row.clear();
     m_cursorTransaction = nullptr;
 }
 
-void Query::closeCursor()
-{
-    Status status;
-    isc_dsql_free_statement(status, &m_statement, DSQL_close);
-    status.check();
-}
-
 void Query::freeStatement()
 {
     close();
-    if (statementValid()) {
-        Status status;
-        isc_dsql_free_statement(status, &m_statement, DSQL_drop);
-        m_statement = 0;
-        status.check();
-    }
-    m_statement = 0;
+    m_statement.reset();
     m_preparedText.clear();
 }
 

@@ -13,6 +13,7 @@ namespace platform::ibx {
 
 class Database;
 class SqlDescriptor;
+class StatementHandle;
 class Transaction;
 
 // A statement on a database, run in a transaction (the database's default one
@@ -64,14 +65,11 @@ private:
     Transaction &usedTransaction() const;
     bool statementValid() const;
     void prepare(Transaction &transaction);
-    void allocate();
     void describeColumns();
     void describeParams();
-    int queryStatementType();
     void bindParams();
     void execute(bool wantCursor);
     void fetch();
-    void closeCursor();
     void freeStatement();
 
     QPointer<Database> m_database;
@@ -82,8 +80,7 @@ private:
     QList<QVariant> m_values;
     QList<bool> m_valueSet;
 
-    unsigned int m_statement = 0;
-    quint64 m_statementConnection = 0;
+    std::unique_ptr<StatementHandle> m_statement;
     QString m_preparedText;
     int m_statementType = 0;
     std::unique_ptr<SqlDescriptor> m_columns;

@@ -7,38 +7,61 @@
 
 namespace platform::ibx {
 
-namespace {
-
-int statementType(Status &status, isc_stmt_handle *handle)
+StatementHandle::StatementHandle(Database &database)
+    : m_database(&database)
 {
-    const char item = isc_info_sql_stmt_type;
-    char buffer[16] = {};
-    isc_dsql_sql_info(status, handle, 1, &item, sizeof buffer, buffer);
-    if (status.failed() || buffer[0] != isc_info_sql_stmt_type)
-        return 0;
-    const short length = short(isc_vax_integer(buffer + 1, 2));
-    return int(isc_vax_integer(buffer + 3, length));
 }
-
-} // namespace
 
 StatementHandle::~StatementHandle()
 {
-    if (m_handle && m_database.connected()) {
+    if (valid()) {
         Status status;
         isc_dsql_free_statement(status, &m_handle, DSQL_drop);
     }
 }
 
+bool StatementHandle::valid() const
+{
+    return m_handle != 0 && m_database && m_database->connected()
+        && m_connection == m_database->connectionSerial();
+}
+
+unsigned int *StatementHandle::get()
+{
+    if (!m_handle) {
+        Status status;
+        isc_dsql_allocate_statement(status, m_database->handle(), &m_handle);
+        status.check();
+        m_connection = m_database->connectionSerial();
+    }
+    return &m_handle;
+}
+
+int StatementHandle::statementType(const QString &context)
+{
+    const char item = isc_info_sql_stmt_type;
+    char buffer[16] = {};
+    Status status;
+    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof buffer, buffer);
+    status.check(context);
+    if (buffer[0] != isc_info_sql_stmt_type)
+        return 0;
+    const short length = short(isc_vax_integer(buffer + 1, 2));
+    return int(isc_vax_integer(buffer + 3, length));
+}
+
+void StatementHandle::closeCursor(const QString &context)
+{
+    Status status;
+    isc_dsql_free_statement(status, &m_handle, DSQL_close);
+    status.check(context);
+}
+
 void StatementHandle::run(Transaction &transaction, const QByteArray &sql, const QString &context)
 {
     Status status;
-    if (!m_handle) {
-        isc_dsql_allocate_statement(status, m_database.handle(), &m_handle);
-        status.check();
-    }
     SqlDescriptor output;
-    isc_dsql_prepare(status, transaction.handle(), &m_handle, 0, sql.constData(), Database::sqlDialect(),
+    isc_dsql_prepare(status, transaction.handle(), get(), 0, sql.constData(), Database::sqlDialect(),
                      output.get());
     status.check(context);
     if (output.count() == 0) {
@@ -48,13 +71,11 @@ void StatementHandle::run(Transaction &transaction, const QByteArray &sql, const
     }
     // A select opens a cursor, closed here; anything else with output values
     // (EXECUTE PROCEDURE) must be given room for them.
-    const int type = statementType(status, &m_handle);
-    status.check(context);
+    const int type = statementType(context);
     if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
         isc_dsql_execute(status, transaction.handle(), &m_handle, Database::sqlDialect(), nullptr);
         status.check(context);
-        isc_dsql_free_statement(status, &m_handle, DSQL_close);
-        status.check(context);
+        closeCursor(context);
         return;
     }
     if (output.grow()) {

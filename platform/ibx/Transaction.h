@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Database.h"
+
 #include <QObject>
 #include <QPointer>
 

@@ -1,11 +1,13 @@
+#include "ConfirmedStart.h"
+#include "FixtureStart.h"
 #include "SampleInstallation.h"
+#include "ShellRecorder.h"
 #include "Unit1.h"
 #include "uAguarde.h"
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
-#include "FormLook.h"
-#include "Shell.h"
+#include "ControlLook.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -66,35 +68,51 @@ QStringList expand(const QStringList &texts, const SampleInstallation &sample)
     return expanded;
 }
 
-// How one sample installation is laid out; each token names a step.
-void build(SampleInstallation &sample, const QStringList &layout)
+// One step of laying out a sample installation, and a whole layout.
+using Step = std::function<void(SampleInstallation &)>;
+using Layout = QList<Step>;
+
+Step call(void (SampleInstallation::*step)())
 {
-    for (const QString &step : layout) {
-        const QStringList part = step.split(QLatin1Char('|'));
-        const QString &kind = part.at(0);
-        if (kind == "company")
-            sample.addCompany(part.at(1).toInt(), expand(part.at(2), sample), part.at(3), part.at(4));
-        else if (kind == "companyGroup")
-            sample.useCompanyGroup();
-        else if (kind == "companyGroupWithoutTable")
-            sample.addAlias(QStringLiteral("KESPQUOREL"), sample.remote().aliasParams());
-        else if (kind == "noCompanyGroup")
-            sample.makeCompanyGroupUnreachable();
-        else if (kind == "noRemote")
-            sample.makeRemoteUnreachable();
-        else if (kind == "db")
-            sample.addLocalDatabase(part.at(1));
-        else if (kind == "missingDb")
-            sample.addLocalDatabase(part.at(1), false);
-        else if (kind == "alias")
-            sample.addAlias(part.at(1), part.mid(2));
-        else if (kind == "file")
-            sample.createFile(part.at(1), part.value(2).toLatin1());
-        else if (kind == "noArchiver")
-            sample.removeArchiver();
-        else
-            qFatal("unknown layout step %s", qPrintable(step));
-    }
+    return [step](SampleInstallation &sample) { (sample.*step)(); };
+}
+
+Step file(const QString &name, const QByteArray &contents = {})
+{
+    return [=](SampleInstallation &sample) { sample.createFile(name, contents); };
+}
+
+// dir_sist may name a directory below the root as {root}.
+Step company(int number, const QString &dirSist, const QString &executa, const QString &camPri)
+{
+    return [=](SampleInstallation &sample) { sample.addCompany(number, expand(dirSist, sample), executa, camPri); };
+}
+
+Step db(const QString &alias, SampleInstallation::Presence presence = SampleInstallation::Presence::Exists)
+{
+    return [=](SampleInstallation &sample) { sample.addLocalDatabase(alias, {}, presence); };
+}
+
+Step missingDb(const QString &alias)
+{
+    return db(alias, SampleInstallation::Presence::Missing);
+}
+
+Step alias(const QString &name, const QStringList &lines)
+{
+    return [=](SampleInstallation &sample) { sample.addAlias(name, lines); };
+}
+
+const Step companyGroup = call(&SampleInstallation::useCompanyGroup);
+const Step companyGroupWithoutTable = call(&SampleInstallation::useCompanyGroupWithoutTable);
+const Step noCompanyGroup = call(&SampleInstallation::makeCompanyGroupUnreachable);
+const Step noRemote = call(&SampleInstallation::makeRemoteUnreachable);
+const Step noArchiver = call(&SampleInstallation::removeArchiver);
+
+void build(SampleInstallation &sample, const Layout &layout)
+{
+    for (const Step &step : layout)
+        step(sample);
 }
 
 // Whether the main window is on its way out: it closes only through Timer2.
@@ -105,36 +123,6 @@ bool closeTimerRuns(Tfrmvanduupdate &window)
         qFatal("the main window has no Timer2");
     return timer->isActive();
 }
-
-// The main window after a confirmed start, as the start-up leaves it.
-struct ConfirmedStart
-{
-    explicit ConfirmedStart(int tag = 1, const std::function<void(Tfrmvanduupdate &)> &beforeShow = {})
-    {
-        platform::shell::setRecorder([this](const platform::shell::ShellCall &call) { shellCalls << call.verb + " " + call.target; });
-        frmvanduupdate = &window;
-        Form1 = new TForm1(nullptr);
-        Form1->Tag = tag;
-        if (beforeShow)
-            beforeShow(window);
-        window.show();
-    }
-    ~ConfirmedStart()
-    {
-        // Closing frees the wait window, as the program does.
-        if (window.isVisible())
-            window.close();
-        platform::shell::setRecorder({});
-        frmvanduupdate = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-    }
-
-    QStringList boxes;
-    platform::ScopedDialogResponder responder{[this](const platform::ShownDialog &box) { boxes << box.text; }};
-    QStringList shellCalls;
-    Tfrmvanduupdate window;
-};
 
 } // namespace
 
@@ -164,18 +152,18 @@ void TestSetupChecks::cleanup()
 
 void TestSetupChecks::installations_data()
 {
-    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<Layout>("layout");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("matriz");
     QTest::addColumn<QStringList>("filiais");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<bool>("closed");
 
-    const QString kesp = "file|KespEmpr.exe";
-    const QString headExe = "file|loja/Sys_VestLoja.exe";
-    const QString branchExe = "file|filial/Sys_Vest.exe";
-    const QString head = "company|1|{root}loja|Sys_VestLoja.exe|MATRIZ";
-    const QString branch2 = "company|2|{root}filial|Sys_Vest.exe|FILIAL2";
+    const Step kesp = file("KespEmpr.exe");
+    const Step headExe = file("loja/Sys_VestLoja.exe");
+    const Step branchExe = file("filial/Sys_Vest.exe");
+    const Step head = company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ");
+    const Step branch2 = company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2");
     const QString kespGreen = "KespEmpr.exe - Será atualizado [green]";
     const QString headGreen = "{root}loja\\Sys_VestLoja.exe - Será atualizado [green]";
     const QString branchGreen = "{root}filial\\Sys_Vest.exe - Será atualizado [green]";
@@ -183,78 +171,78 @@ void TestSetupChecks::installations_data()
     const QString design = "Label7 [red]";
 
     QTest::newRow("head office and branches")
-        << QStringList{kesp, headExe, branchExe, head, branch2, "company|3|x|y|FILIAL3", "company|4|x|y|FILIAL2",
-                       "db|MATRIZ", "db|FILIAL2", "db|FILIAL3"}
+        << Layout{kesp, headExe, branchExe, head, branch2, company(3, "x", "y", "FILIAL3"), company(4, "x", "y", "FILIAL2"),
+                       db("MATRIZ"), db("FILIAL2"), db("FILIAL3")}
         << QStringList{} << QStringList{"MATRIZ x"} << QStringList{"FILIAL2 x", "FILIAL3 x", "FILIAL2 x"}
         << QStringList{kespGreen, headGreen, branchGreen} << false;
     QTest::newRow("branch database missing between two good ones")
-        << QStringList{kesp, headExe, branchExe, head, branch2, "company|3|x|y|FILIAL3", "company|4|x|y|FILIAL4",
-                       "db|MATRIZ", "db|FILIAL2", "missingDb|FILIAL3", "db|FILIAL4"}
+        << Layout{kesp, headExe, branchExe, head, branch2, company(3, "x", "y", "FILIAL3"), company(4, "x", "y", "FILIAL4"),
+                       db("MATRIZ"), db("FILIAL2"), missingDb("FILIAL3"), db("FILIAL4")}
         << QStringList{"Alias FILIAL3 encontrado, mas arquivo apontado por ele {dados}/FILIAL3.FDB não foi encontrado."}
         << QStringList{"MATRIZ x"} << QStringList{"FILIAL2 x", "FILIAL3 -", "FILIAL4 x"}
         << QStringList{kespGreen, headGreen, branchGreen} << false;
     QTest::newRow("no head-office row")
-        << QStringList{kesp, branchExe, branch2, "db|FILIAL2"} << QStringList{} << QStringList{}
+        << Layout{kesp, branchExe, branch2, db("FILIAL2")} << QStringList{} << QStringList{}
         << QStringList{"FILIAL2 x"} << QStringList{kespGreen, notFound, branchGreen} << false;
     QTest::newRow("no branch rows")
-        << QStringList{kesp, headExe, head, "db|MATRIZ"} << QStringList{} << QStringList{"MATRIZ x"}
+        << Layout{kesp, headExe, head, db("MATRIZ")} << QStringList{} << QStringList{"MATRIZ x"}
         << QStringList{} << QStringList{kespGreen, headGreen, notFound} << false;
     QTest::newRow("no company rows")
-        << QStringList{kesp, "companyGroup", "noRemote"} << QStringList{} << QStringList{} << QStringList{}
+        << Layout{kesp, companyGroup, noRemote} << QStringList{} << QStringList{} << QStringList{}
         << QStringList{kespGreen, notFound, notFound} << false;
     QTest::newRow("several rows of number 1")
-        << QStringList{kesp, headExe, head, "company|1|{root}outra|Outra.exe|OUTRA", "db|MATRIZ"} << QStringList{}
+        << Layout{kesp, headExe, head, company(1, "{root}outra", "Outra.exe", "OUTRA"), db("MATRIZ")} << QStringList{}
         << QStringList{"MATRIZ x"} << QStringList{} << QStringList{kespGreen, headGreen, notFound} << false;
     QTest::newRow("dir_sist ending in a backslash")
-        << QStringList{kesp, headExe, "company|1|{root}loja\\|Sys_VestLoja.exe|MATRIZ", "db|MATRIZ"} << QStringList{}
+        << Layout{kesp, headExe, company(1, "{root}loja\\", "Sys_VestLoja.exe", "MATRIZ"), db("MATRIZ")} << QStringList{}
         << QStringList{"MATRIZ x"} << QStringList{} << QStringList{kespGreen, headGreen, notFound} << false;
     QTest::newRow("empty dir_sist")
-        << QStringList{kesp, "company|1||Sys_VestLoja.exe|MATRIZ", "db|MATRIZ"}
+        << Layout{kesp, company(1, "", "Sys_VestLoja.exe", "MATRIZ"), db("MATRIZ")}
         << QStringList{"Arquivo \\Sys_VestLoja.exe não encontrado para fazer atualização."} << QStringList{"MATRIZ -"}
         << QStringList{} << QStringList{kespGreen, design, design} << true;
     QTest::newRow("KespEmpr.exe missing")
-        << QStringList{headExe, head, "db|MATRIZ"} << QStringList{kNoKesp} << QStringList{} << QStringList{}
+        << Layout{headExe, head, db("MATRIZ")} << QStringList{kNoKesp} << QStringList{} << QStringList{}
         << QStringList{design, design, design} << true;
     QTest::newRow("branch executable missing")
-        << QStringList{kesp, headExe, head, branch2, "db|MATRIZ", "db|FILIAL2"}
+        << Layout{kesp, headExe, head, branch2, db("MATRIZ"), db("FILIAL2")}
         << QStringList{"Arquivo {root}filial\\Sys_Vest.exe não encontrado para fazer atualização."}
         << QStringList{"MATRIZ -"} << QStringList{} << QStringList{kespGreen, headGreen, design} << true;
     QTest::newRow("alias without a database path")
-        << QStringList{kesp, headExe, head, "alias|MATRIZ|TYPE=INTRBASE"}
+        << Layout{kesp, headExe, head, alias("MATRIZ", {"TYPE=INTRBASE"})}
         << QStringList{"Alias MATRIZ do BDE não encontrado."} << QStringList{"MATRIZ -"} << QStringList{}
         << QStringList{kespGreen, headGreen, notFound} << true;
     QTest::newRow("alias the session does not know")
-        << QStringList{kesp, headExe, branchExe, head, branch2, "db|MATRIZ"}
+        << Layout{kesp, headExe, branchExe, head, branch2, db("MATRIZ")}
         << QStringList{"Alias FILIAL2 do BDE não encontrado."} << QStringList{"MATRIZ x"}
         << QStringList{"FILIAL2 -"} << QStringList{kespGreen, headGreen, branchGreen} << true;
     QTest::newRow("remote script database unreachable")
-        << QStringList{kesp, headExe, head, "db|MATRIZ", "noRemote"} << QStringList{kNoRemote}
+        << Layout{kesp, headExe, head, db("MATRIZ"), noRemote} << QStringList{kNoRemote}
         << QStringList{"MATRIZ -"} << QStringList{} << QStringList{kespGreen, headGreen, notFound} << true;
     QTest::newRow("head-office database missing")
-        << QStringList{kesp, headExe, branchExe, head, branch2, "missingDb|MATRIZ", "db|FILIAL2"}
+        << Layout{kesp, headExe, branchExe, head, branch2, missingDb("MATRIZ"), db("FILIAL2")}
         << QStringList{"Alias MATRIZ encontrado, mas arquivo apontado por ele {dados}/MATRIZ.FDB não foi encontrado."}
         << QStringList{"MATRIZ -"} << QStringList{"FILIAL2 -"} << QStringList{kespGreen, headGreen, branchGreen}
         << true;
     QTest::newRow("single store")
-        << QStringList{"noCompanyGroup", "file|Sys_Vest.exe", "file|Sys_Vest.INI|" + QString::fromLatin1(storeIni("LOJA1")),
-                       "db|LOJA1"}
+        << Layout{noCompanyGroup, file("Sys_Vest.exe"), file("Sys_Vest.INI", storeIni("LOJA1")),
+                       db("LOJA1")}
         << QStringList{} << QStringList{} << QStringList{"LOJA1 x"}
         << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << false;
     // The file is 8-bit text in Windows-1252: 0x80 is the euro sign.
     QTest::newRow("single store, alias in Windows-1252")
-        << QStringList{"noCompanyGroup", "file|Sys_Vest.exe",
-                       "file|Sys_Vest.INI|" + QString::fromLatin1(storeIni("LOJA\x80")), "db|LOJA€"}
+        << Layout{noCompanyGroup, file("Sys_Vest.exe"),
+                       file("Sys_Vest.INI", storeIni("LOJA\x80")), db("LOJA€")}
         << QStringList{} << QStringList{} << QStringList{"LOJA€ x"}
         << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << false;
     QTest::newRow("single store, first line shorter than 15 characters")
-        << QStringList{"noCompanyGroup", "file|Sys_Vest.exe", "file|Sys_Vest.INI|LOJA1\r\n", "db|LOJA1"}
+        << Layout{noCompanyGroup, file("Sys_Vest.exe"), file("Sys_Vest.INI", "LOJA1\r\n"), db("LOJA1")}
         << QStringList{"Alias  do BDE não encontrado."} << QStringList{} << QStringList{" -"}
         << QStringList{notFound, notFound, "Sys_Vest.exe - Será atualizado [green]"} << true;
 }
 
 void TestSetupChecks::installations()
 {
-    QFETCH(QStringList, layout);
+    QFETCH(Layout, layout);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, matriz);
     QFETCH(QStringList, filiais);
@@ -263,9 +251,11 @@ void TestSetupChecks::installations()
 
     SampleInstallation sample;
     build(sample, layout);
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start;
 
-    QCOMPARE(start.boxes, expand(messages, sample));
+    QCOMPARE(start.boxes(), expand(messages, sample));
     QCOMPARE(entries(start.window.CheckListBox1), matriz);
     QCOMPARE(entries(start.window.CheckListBox2), filiais);
     QCOMPARE((QStringList{labelState(start.window, "Label7"), labelState(start.window, "Label8"),
@@ -278,27 +268,29 @@ void TestSetupChecks::installations()
         QVERIFY(start.window.isVisible());
         QCOMPARE(start.window.findChild<QLabel *>("StatusPanel1")->text(), kReady);
     }
-    QVERIFY(start.shellCalls.isEmpty());
+    QVERIFY(shell.calls.isEmpty());
 }
 
 void TestSetupChecks::companyGroupUnreachableAndStoreMissing_data()
 {
-    QTest::addColumn<QStringList>("layout");
-    QTest::newRow("Sys_Vest.exe missing") << QStringList{"noCompanyGroup", "file|Sys_Vest.INI|x"};
-    QTest::newRow("Sys_Vest.INI missing") << QStringList{"noCompanyGroup", "file|Sys_Vest.exe"};
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("Sys_Vest.exe missing") << Layout{noCompanyGroup, file("Sys_Vest.INI", "x")};
+    QTest::newRow("Sys_Vest.INI missing") << Layout{noCompanyGroup, file("Sys_Vest.exe")};
 }
 
 // Both failed opens of the company-group database are quoted, after two
 // line breaks, one line break between them.
 void TestSetupChecks::companyGroupUnreachableAndStoreMissing()
 {
-    QFETCH(QStringList, layout);
+    QFETCH(Layout, layout);
     SampleInstallation sample;
     build(sample, layout);
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start;
 
-    QCOMPARE(start.boxes.size(), 1);
-    const QString &message = start.boxes.first();
+    QCOMPARE(start.boxes().size(), 1);
+    const QString &message = start.boxes().first();
     QVERIFY2(message.startsWith(kNoStore + "\r\r"), qPrintable(message));
     const QStringList failures = message.mid(kNoStore.size() + 2).split(QLatin1Char('\r'));
     QCOMPARE(failures.size(), 2);
@@ -311,11 +303,14 @@ void TestSetupChecks::companyGroupUnreachableAndStoreMissing()
 void TestSetupChecks::archiverMissing()
 {
     SampleInstallation sample;
-    build(sample, {"noArchiver", "file|KespEmpr.exe", "companyGroup"});
+    build(sample, Layout{noArchiver, file("KespEmpr.exe"), companyGroup});
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start;
 
-    QCOMPARE(start.boxes, QStringList{kWinrar});
-    QCOMPARE(start.shellCalls, QStringList{"open https://example.com/winrar"});
+    QCOMPARE(start.boxes(), QStringList{kWinrar});
+    QCOMPARE(shell.calls.size(), 1);
+    QCOMPARE(shell.calls.first().verb + " " + shell.calls.first().target, "open https://example.com/winrar");
     QVERIFY(!start.window.Database1.connected());
     QCOMPARE(aguarde, nullptr);
     QVERIFY(start.window.findChild<QPushButton *>("Button1")->isEnabled());
@@ -325,11 +320,13 @@ void TestSetupChecks::archiverMissing()
 void TestSetupChecks::unconfirmedStart()
 {
     SampleInstallation sample;
-    build(sample, {"file|KespEmpr.exe", "file|loja/Sys_VestLoja.exe", "company|1|{root}loja|Sys_VestLoja.exe|MATRIZ",
-                   "db|MATRIZ"});
+    build(sample, Layout{file("KespEmpr.exe"), file("loja/Sys_VestLoja.exe"), company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ"),
+                   db("MATRIZ")});
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start(0);
 
-    QVERIFY(start.boxes.isEmpty());
+    QVERIFY(start.boxes().isEmpty());
     QVERIFY(!start.window.Database1.connected());
     QCOMPARE(aguarde, nullptr);
     QCOMPARE(start.window.CheckListBox1->count(), 0);
@@ -339,19 +336,21 @@ void TestSetupChecks::unconfirmedStart()
 
 void TestSetupChecks::statesAfterTheChecks_data()
 {
-    QTest::addColumn<QString>("lastBranch");
+    QTest::addColumn<Step>("lastBranch");
     QTest::addColumn<bool>("remoteOpen");
-    QTest::newRow("last branch opens") << "db|FILIAL3" << true;
-    QTest::newRow("last branch fails") << "missingDb|FILIAL3" << false;
+    QTest::newRow("last branch opens") << db("FILIAL3") << true;
+    QTest::newRow("last branch fails") << missingDb("FILIAL3") << false;
 }
 
 void TestSetupChecks::statesAfterTheChecks()
 {
-    QFETCH(QString, lastBranch);
+    QFETCH(Step, lastBranch);
     QFETCH(bool, remoteOpen);
     SampleInstallation sample;
-    build(sample, {"file|KespEmpr.exe", "file|filial/Sys_Vest.exe", "company|2|{root}filial|Sys_Vest.exe|FILIAL2",
-                   "company|3|x|y|FILIAL3", "db|FILIAL2", lastBranch});
+    build(sample, Layout{file("KespEmpr.exe"), file("filial/Sys_Vest.exe"), company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2"),
+                   company(3, "x", "y", "FILIAL3"), db("FILIAL2"), lastBranch});
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start;
 
     QVERIFY(start.window.Database1.connected());
@@ -370,9 +369,11 @@ void TestSetupChecks::statesAfterTheChecks()
 void TestSetupChecks::tickedOnceTested()
 {
     SampleInstallation sample;
-    build(sample, {"file|KespEmpr.exe", "file|loja/Sys_VestLoja.exe", "file|filial/Sys_Vest.exe",
-                   "company|1|{root}loja|Sys_VestLoja.exe|MATRIZ", "company|2|{root}filial|Sys_Vest.exe|FILIAL2",
-                   "db|MATRIZ", "db|FILIAL2"});
+    build(sample, Layout{file("KespEmpr.exe"), file("loja/Sys_VestLoja.exe"), file("filial/Sys_Vest.exe"),
+                   company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ"), company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2"),
+                   db("MATRIZ"), db("FILIAL2")});
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     QStringList ticks;
     ConfirmedStart start(1, [&ticks](Tfrmvanduupdate &window) {
         for (QListWidget *list : {window.CheckListBox1, window.CheckListBox2}) {
@@ -383,7 +384,7 @@ void TestSetupChecks::tickedOnceTested()
         }
     });
 
-    QCOMPARE(start.boxes, QStringList{});
+    QCOMPARE(start.boxes(), QStringList{});
     QCOMPARE(ticks, (QStringList{"MATRIZ closed", "FILIAL2 open"}));
 }
 
@@ -392,11 +393,13 @@ void TestSetupChecks::tickedOnceTested()
 void TestSetupChecks::uncaughtErrorLeavesOnlySair()
 {
     SampleInstallation sample;
-    build(sample, {"file|KespEmpr.exe", "companyGroupWithoutTable"});
+    build(sample, Layout{file("KespEmpr.exe"), companyGroupWithoutTable});
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start;
 
-    QCOMPARE(start.boxes.size(), 1);
-    QVERIFY2(start.boxes.first().contains("EMPRESAS"), qPrintable(start.boxes.first()));
+    QCOMPARE(start.boxes().size(), 1);
+    QVERIFY2(start.boxes().first().contains("EMPRESAS"), qPrintable(start.boxes().first()));
     QVERIFY(!start.window.findChild<QPushButton *>("Button1")->isEnabled());
     QCOMPARE(aguarde, nullptr);
     QVERIFY(!closeTimerRuns(start.window));
@@ -406,11 +409,13 @@ void TestSetupChecks::uncaughtErrorLeavesOnlySair()
 void TestSetupChecks::readyScreenshot()
 {
     SampleInstallation sample;
-    build(sample, {"file|KespEmpr.exe", "file|loja/Sys_VestLoja.exe", "file|filial/Sys_Vest.exe",
-                   "company|1|{root}loja|Sys_VestLoja.exe|MATRIZ", "company|2|{root}filial|Sys_Vest.exe|FILIAL2",
-                   "db|MATRIZ", "db|FILIAL2"});
+    build(sample, Layout{file("KespEmpr.exe"), file("loja/Sys_VestLoja.exe"), file("filial/Sys_Vest.exe"),
+                   company(1, "{root}loja", "Sys_VestLoja.exe", "MATRIZ"), company(2, "{root}filial", "Sys_Vest.exe", "FILIAL2"),
+                   db("MATRIZ"), db("FILIAL2")});
+    QVERIFY_STARTED(sample);
+    ShellRecorder shell;
     ConfirmedStart start;
-    QVERIFY(start.boxes.isEmpty());
+    QVERIFY(start.boxes().isEmpty());
 
     const QImage picture = start.window.grab().toImage();
     const QString file = QCoreApplication::applicationDirPath() + "/main-window-ready.png";

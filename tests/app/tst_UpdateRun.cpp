@@ -1,19 +1,19 @@
-#include "ArchiverStandIn.h"
+#include "ConfirmedStart.h"
+#include "FixtureStart.h"
 #include "FtpServerProcess.h"
-#include "MariaDbDatabase.h"
-#include "MariaDbServer.h"
 #include "RawNameFile.h"
 #include "ScopedTimeZone.h"
 #include "ShellRecorder.h"
 #include "TempFirebirdDatabase.h"
-#include "TestInstallation.h"
+#include "SampleInstallation.h"
+#include "TestFiles.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "uAguarde.h"
 #include "untfrmvanduupdate.h"
 
 #include "Dialogs.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 #include "FtpClient.h"
 
 #include <QDir>
@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 
-using fixtures::ArchiverStandIn;
 using fixtures::FtpServerProcess;
 using platform::ShownDialog;
 
@@ -41,36 +40,16 @@ const QString FailedRun = QStringLiteral("Atualização finalizada com erros, fe
 const QString FailedScript = QStringLiteral("Atualização finalizada com erros, necessário contactar Zentova Sistemas.");
 const QString Ready = QStringLiteral("Clique em Atualizar agora ou pressione <ENTER>.");
 
-// Scrambled with key 2: every character moved up by 6.
-QString scrambled(const QString &plain)
-{
-    QString text = QStringLiteral("2");
-    for (QChar c : plain)
-        text += QChar(char16_t((c.unicode() + 6) & 0xFF));
-    return text;
-}
-
 // A date a few days back, where a listing shows hours and minutes.
 QDateTime recent(int hour, int minute, int second = 0)
 {
     return QDateTime(QDate::currentDate().addDays(-3), QTime(hour, minute, second));
 }
 
-void writeFile(const QString &path, const QByteArray &contents, const std::optional<QDateTime> &date = {})
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(contents), contents.size());
-    QVERIFY(file.flush());
-    if (date)
-        QVERIFY(file.setFileTime(*date, QFileDevice::FileModificationTime));
-}
-
+// A file's contents, or "<missing>" when there is no such file.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return QFile::exists(path) ? testfiles::read(path) : QByteArray("<missing>");
 }
 
 QDateTime modified(const QString &path)
@@ -137,133 +116,65 @@ public:
     enum class Kind { CompanyGroup, NoStores, SingleStore };
 
     explicit UpdateScene(Kind kind = Kind::CompanyGroup, const QStringList &ftpOptions = {})
-        : m_ftp(ftpOptions)
-        , m_archiver(m_installation.filePath(QStringLiteral("Arquivos de Programas")))
-        , m_previousDirectory(QDir::currentPath())
     {
-        m_remote.exec(QStringList{
-            QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(60))"),
-            QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto LONGBLOB, "
-                           "liberado CHAR(1))"),
-            QStringLiteral("CREATE TABLE EMPRESAS (NUMERO INTEGER, dir_sist VARCHAR(200), executa VARCHAR(60), "
-                           "cam_pri VARCHAR(40))")});
-        m_remote.exec(QStringLiteral("INSERT INTO principal VALUES (?)"), {scrambled(FtpServerProcess::password())});
-
-        const auto &server = fixtures::MariaDbServer::instance();
-        m_settings = "[FTP]\nHost=127.0.0.1\nUser=" + FtpServerProcess::user().toUtf8() + "\n[Remote]\nMySQLUser=0"
-                     + server.user().toUtf8() + "\nMySQLPassword=0" + server.password().toUtf8() + "\n[Local]\nUser="
-                     + fixtures::TempFirebirdDatabase::user().toUtf8()
-                     + "\nPassword=" + fixtures::TempFirebirdDatabase::password().toUtf8() + "\n";
-        m_installation.writeSettings(m_settings);
-        QByteArray aliases = "[Check]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
-        aliases += "[BASEM]\nSERVER NAME=" + m_headOffice.path().toUtf8() + "\n";
-        aliases += "[BASEF]\nSERVER NAME=" + m_branch.path().toUtf8() + "\n";
-        if (kind != Kind::SingleStore)
-            aliases += "[KESPQUOREL]\n" + m_remote.aliasParams().join('\n').toUtf8() + "\n";
-        m_installation.writeAliases(aliases);
-        m_installation.writeProgramFilesDir(m_installation.filePath(QStringLiteral("Arquivos de Programas")));
-
-        if (!m_archiver.install())
-            m_failure = QStringLiteral("the archiver stand-in could not be installed under ") + programFiles();
-        else if (!m_ftp.start())
-            m_failure = m_ftp.errorText();
-        for (const char *dir : {"kespempresa", "matriz", "filiais"})
-            QDir().mkpath(serverPath(QString::fromLatin1(dir), {}));
-
-        QDir().mkpath(work());
-        QDir::setCurrent(work());
-        if (kind != Kind::SingleStore)
-            workFile(QStringLiteral("KespEmpr.exe"), "old company program");
+        sample.addScriptTables(SampleInstallation::ScriptText::LongBlob);
+        sample.setFtpPassword(FtpServerProcess::password());
+        m_headOffice = sample.addLocalDatabase(QStringLiteral("BASEM"));
+        sample.addLocalDatabase(QStringLiteral("BASEF"));
+        sample.startFtpServer(ftpOptions);
+        if (kind != Kind::SingleStore) {
+            sample.useCompanyGroup();
+            sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
+        }
         if (kind == Kind::CompanyGroup) {
-            writeFile(headOfficeExecutable(), "old head office program");
-            writeFile(branchExecutable(), "old branch program");
-            m_remote.exec(QStringLiteral("INSERT INTO EMPRESAS VALUES (1, ?, 'Sys_VestLoja.exe', 'BASEM'), "
-                                         "(2, ?, 'Sys_Vest.exe', 'BASEF')"),
-                          {storeDirectory(QStringLiteral("loja matriz")), storeDirectory(QStringLiteral("filial"))});
+            sample.createFile(QStringLiteral("loja matriz/Sys_VestLoja.exe"), "old head office program");
+            sample.createFile(QStringLiteral("filial/Sys_Vest.exe"), "old branch program");
+            sample.addCompany(1, sample.path(QStringLiteral("loja matriz")), QStringLiteral("Sys_VestLoja.exe"),
+                              QStringLiteral("BASEM"));
+            sample.addCompany(2, sample.path(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
+                              QStringLiteral("BASEF"));
         } else if (kind == Kind::SingleStore) {
-            workFile(QStringLiteral("Sys_Vest.exe"), "old store program");
-            workFile(QStringLiteral("Sys_Vest.INI"), "ALIAS=        BASEF\r\nOUTRA=1\r\n");
+            sample.createFile(QStringLiteral("Sys_Vest.exe"), "old store program");
+            sample.createFile(QStringLiteral("Sys_Vest.INI"), "ALIAS=        BASEF\r\nOUTRA=1\r\n");
         }
-        writeConfig(QStringLiteral("127.0.0.1\n%1\n").arg(m_ftp.port()).toUtf8());
     }
 
-    ~UpdateScene()
+    QString headOfficeExecutable() const { return sample.path(QStringLiteral("loja matriz/Sys_VestLoja.exe")); }
+    QString branchExecutable() const { return sample.path(QStringLiteral("filial/Sys_Vest.exe")); }
+    QString headOfficeValue(const QString &select) const
     {
-        delete frmvanduupdate;
-        frmvanduupdate = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-        QDir::setCurrent(m_previousDirectory);
-    }
-
-    QString work() const { return m_installation.filePath(QStringLiteral("work")); }
-    QString workPath(const QString &name) const { return QDir(work()).filePath(name); }
-    QString storeDirectory(const QString &name) const { return m_installation.filePath(name); }
-    QString headOfficeExecutable() const { return storeDirectory(QStringLiteral("loja matriz")) + "/Sys_VestLoja.exe"; }
-    QString branchExecutable() const { return storeDirectory(QStringLiteral("filial")) + "/Sys_Vest.exe"; }
-    QString serverPath(const QString &dir, const QString &name) const
-    {
-        return m_ftp.pathOf(QStringLiteral("quorel/") + dir + (name.isEmpty() ? QString() : u'/' + name));
-    }
-    QString programFiles() const { return m_installation.filePath(QStringLiteral("Arquivos de Programas")); }
-
-    const ArchiverStandIn &archiver() const { return m_archiver; }
-    const FtpServerProcess &ftp() const { return m_ftp; }
-    const fixtures::MariaDbDatabase &remote() const { return m_remote; }
-    const fixtures::TempFirebirdDatabase &headOfficeDatabase() const { return m_headOffice; }
-    TestInstallation &installation() { return m_installation; }
-
-    void serverFile(const QString &dir, const QString &name, const QByteArray &contents, const QDateTime &date) const
-    {
-        writeFile(serverPath(dir, name), contents, date);
-    }
-    void serverDirectory(const QString &dir, const QString &name) const { QDir().mkpath(serverPath(dir, name)); }
-    // An archive on the server holding the files given (name, contents).
-    void serverArchive(const QString &dir, const QString &archive, const QList<std::pair<QString, QByteArray>> &files,
-                       const QDateTime &date) const
-    {
-        QTemporaryDir packing;
-        QStringList names;
-        for (const auto &[name, contents] : files) {
-            writeFile(packing.filePath(name), contents);
-            names << name;
-        }
-        QVERIFY(ArchiverStandIn::pack(serverPath(dir, archive), packing.path(), names));
-        QFile file(serverPath(dir, archive));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(date, QFileDevice::FileModificationTime));
-    }
-    void workFile(const QString &name, const QByteArray &contents, const std::optional<QDateTime> &date = {}) const
-    {
-        writeFile(workPath(name), contents, date);
-    }
-    void writeConfig(const QByteArray &contents) const { writeFile(workPath(QStringLiteral("atualiza.cfg")), contents); }
-    // Every wait of the FTP client ends after this many seconds without a byte.
-    void setIdleTimeout(int seconds)
-    {
-        m_installation.writeSettings(m_settings + "[FTP]\nIdleTimeout=" + QByteArray::number(seconds) + "\n");
+        return fixtures::TempFirebirdDatabase::value(m_headOffice, select);
     }
 
     // Whether the servers and the archiver came up; if not, the test fails
     // here with the reason.
     bool partsStarted() const
     {
-        return QTest::qVerify(m_failure.isEmpty(), "partsStarted()", qPrintable(m_failure), __FILE__, __LINE__);
+        return QTest::qVerify(sample.failure().isEmpty(), "partsStarted()", qPrintable(sample.failure()), __FILE__,
+                              __LINE__);
     }
 
-    // A confirmed start: the show handler runs the set-up checks. The windows
-    // come even when a part did not start, so the test ends on its own checks.
+    // A confirmed start. The windows come even when a part did not start, so
+    // the test ends on its own checks.
     void start()
     {
         partsStarted();
-        Form1 = new TForm1(nullptr);
-        Form1->Tag = 1;
-        frmvanduupdate = new Tfrmvanduupdate();
-        frmvanduupdate->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frmvanduupdate));
+        m_start.emplace();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_start->window));
         QCOMPARE(control<QLabel>("StatusPanel1")->text(), Ready);
-        QCOMPARE(boxes, QStringList());
+        QCOMPARE(boxes(), QStringList());
     }
+
+    // The boxes shown since the start, as "plain: text" or "notice: text".
+    QStringList boxes() const
+    {
+        QStringList shown;
+        for (const ShownDialog &box : m_start ? m_start->shown : QList<ShownDialog>())
+            shown << (box.kind == ShownDialog::Kind::Notice ? QStringLiteral("notice: ") : QStringLiteral("plain: "))
+                         + box.text;
+        return shown;
+    }
+    void forgetBoxes() { m_start->shown.clear(); }
 
     // "&Atualizar agora", with every box answered and a script-error
     // notice closed as a user would.
@@ -278,22 +189,11 @@ public:
         control<QPushButton>("Button1")->click();
     }
 
-    QStringList boxes; // "plain: text" or "notice: text"
-    platform::ScopedDialogResponder responder{[this](const ShownDialog &box) {
-        boxes << (box.kind == ShownDialog::Kind::Notice ? QStringLiteral("notice: ") : QStringLiteral("plain: "))
-                     + box.text;
-    }};
+    SampleInstallation sample;
 
 private:
-    TestInstallation m_installation;
-    QByteArray m_settings;
-    fixtures::MariaDbDatabase m_remote{QStringLiteral("vu_run")};
-    fixtures::TempFirebirdDatabase m_headOffice;
-    fixtures::TempFirebirdDatabase m_branch;
-    FtpServerProcess m_ftp;
-    ArchiverStandIn m_archiver;
-    QString m_failure;
-    QString m_previousDirectory;
+    QString m_headOffice;
+    std::optional<ConfirmedStart> m_start;
 };
 
 // Makes a file impossible to delete, even for root, while it lives.
@@ -386,19 +286,20 @@ void TestUpdateRun::lastWord()
 void TestUpdateRun::fullRun()
 {
     UpdateScene scene;
+    QVERIFY_STARTED(scene.sample);
     const QDateTime changed = recent(15, 0);
     const QDateTime same = recent(9, 30);
-    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, changed);
-    scene.serverFile("kespempresa", "lib.dll", "new library", changed);
-    scene.serverFile("kespempresa", "same.dat", "server copy", same);
-    scene.workFile("same.dat", "local copy", same.addSecs(20));
-    scene.serverArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, changed);
-    scene.serverArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new branch program"}, {"leia.txt", "x"}},
+    scene.sample.addServerArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, changed);
+    scene.sample.addServerFile("kespempresa", "lib.dll", "new library", changed);
+    scene.sample.addServerFile("kespempresa", "same.dat", "server copy", same);
+    scene.sample.createFile("same.dat", "local copy", same.addSecs(20));
+    scene.sample.addServerArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, changed);
+    scene.sample.addServerArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new branch program"}, {"leia.txt", "x"}},
                         changed);
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(caption("lblcontador"), QString());
     QCOMPARE(caption("Label3"), QString());
@@ -408,60 +309,61 @@ void TestUpdateRun::fullRun()
     QCOMPARE(control<platform::vcl::Gauge>("Gauge1")->progress(), 0);
     QCOMPARE(frmvanduupdate->Tag, 0);
 
-    QCOMPARE(readFile(scene.workPath("lib.dll")), QByteArray("new library"));
-    QCOMPARE(minute(modified(scene.workPath("lib.dll"))), minute(changed));
-    QCOMPARE(readFile(scene.workPath("same.dat")), QByteArray("local copy"));
+    QCOMPARE(readFile(scene.sample.workPath("lib.dll")), QByteArray("new library"));
+    QCOMPARE(minute(modified(scene.sample.workPath("lib.dll"))), minute(changed));
+    QCOMPARE(readFile(scene.sample.workPath("same.dat")), QByteArray("local copy"));
     QCOMPARE(nodeState("TreeView1", "lib.dll"), 1);
     QCOMPARE(nodeState("TreeView1", "same.dat"), 1);
     QCOMPARE(nodeTexts("TreeView1").size(), 3);
     QCOMPARE(control<QPlainTextEdit>("Memo2")->toPlainText(), nodeTexts("TreeView2").join('\n'));
 
-    QCOMPARE(readFile(scene.workPath("KespEmpr.old")), QByteArray("old company program"));
-    QCOMPARE(readFile(scene.storeDirectory("loja matriz") + "/Sys_VestLoja.old"), QByteArray("old head office program"));
-    QCOMPARE(readFile(scene.storeDirectory("filial") + "/Sys_Vest.old"), QByteArray("old branch program"));
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.old")), QByteArray("old company program"));
+    QCOMPARE(readFile(scene.sample.path("loja matriz") + "/Sys_VestLoja.old"), QByteArray("old head office program"));
+    QCOMPARE(readFile(scene.sample.path("filial") + "/Sys_Vest.old"), QByteArray("old branch program"));
     // The archivers run on their own and may finish in any order. A
     // destination written "D\" reaches the program split as D".
-    QVERIFY(scene.archiver().waitForCalls(3));
+    QVERIFY(scene.sample.archiver().waitForCalls(3));
     QList<QStringList> arguments;
-    for (const auto &call : scene.archiver().calls()) {
+    for (const auto &call : scene.sample.archiver().calls()) {
         QCOMPARE(call.exitCode, 0);
-        QCOMPARE(call.workingDirectory, scene.work());
+        QCOMPARE(call.workingDirectory, scene.sample.workDir());
         arguments << call.arguments;
     }
     std::sort(arguments.begin(), arguments.end(), [](const QStringList &a, const QStringList &b) { return a.at(2) < b.at(2); });
     QCOMPARE(arguments,
              (QList<QStringList>{{"e", "-o+", "KespEmpr.rar", ".\\"},
-                                 {"x", "-o+", "Sys_Vest.rar", "*.exe", scene.storeDirectory("filial") + "\""},
-                                 {"x", "-o+", "Sys_VestLoja.rar", "*.exe", scene.storeDirectory("loja matriz") + "\""}}));
-    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("new company program"));
+                                 {"x", "-o+", "Sys_Vest.rar", "*.exe", scene.sample.path("filial") + "\""},
+                                 {"x", "-o+", "Sys_VestLoja.rar", "*.exe", scene.sample.path("loja matriz") + "\""}}));
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.exe")), QByteArray("new company program"));
     QCOMPARE(readFile(scene.headOfficeExecutable()), QByteArray("new head office program"));
     QCOMPARE(readFile(scene.branchExecutable()), QByteArray("new branch program"));
-    QVERIFY(!QFile::exists(scene.storeDirectory("filial") + "/leia.txt"));
+    QVERIFY(!QFile::exists(scene.sample.path("filial") + "/leia.txt"));
     // The archives stay where they were fetched.
-    QVERIFY(QFile::exists(scene.workPath("Sys_Vest.rar")));
+    QVERIFY(QFile::exists(scene.sample.workPath("Sys_Vest.rar")));
 
     // The script run found both databases ticked and gave each its version table.
-    QCOMPARE(scene.headOfficeDatabase().value("SELECT VERSAO FROM VERSAO"), QStringLiteral("0"));
+    QCOMPARE(scene.headOfficeValue("SELECT VERSAO FROM VERSAO"), QStringLiteral("0"));
     // No temporary file is left behind.
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestUpdateRun::secondRunFetchesNothing()
 {
     UpdateScene scene;
+    QVERIFY_STARTED(scene.sample);
     const QDateTime changed = recent(15, 0);
-    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, changed);
+    scene.sample.addServerArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, changed);
     scene.start();
     scene.pressUpdate();
     QCOMPARE(caption("lblstatus"), Success);
-    QVERIFY(scene.archiver().waitForCalls(1));
+    QVERIFY(scene.sample.archiver().waitForCalls(1));
 
     ShellRecorder shell;
     scene.pressUpdate();
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeState("TreeView1", "KespEmpr.rar"), 1);
     QVERIFY(shell.calls.isEmpty());
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
 }
 
 // Only the branch program: its old copy and its extraction in the working
@@ -469,20 +371,21 @@ void TestUpdateRun::secondRunFetchesNothing()
 void TestUpdateRun::singleStore()
 {
     UpdateScene scene(UpdateScene::Kind::SingleStore);
+    QVERIFY_STARTED(scene.sample);
     const QDateTime changed = recent(15, 0);
-    scene.serverArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new store program"}}, changed);
-    scene.serverFile("kespempresa", "lib.dll", "not for this installation", changed);
+    scene.sample.addServerArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new store program"}}, changed);
+    scene.sample.addServerFile("kespempresa", "lib.dll", "not for this installation", changed);
     scene.start();
     QCOMPARE(caption("Label9"), QStringLiteral("Sys_Vest.exe - Será atualizado"));
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
-    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+    QVERIFY(!QFile::exists(scene.sample.workPath("lib.dll")));
     QCOMPARE(nodeTexts("TreeView1"), QStringList());
-    QCOMPARE(readFile(scene.workPath("Sys_Vest.old")), QByteArray("old store program"));
-    QVERIFY(scene.archiver().waitForCalls(1));
-    QCOMPARE(scene.archiver().calls().at(0).arguments, (QStringList{"x", "-o+", "Sys_Vest.rar", "*.exe", ".\""}));
-    QCOMPARE(readFile(scene.workPath("Sys_Vest.exe")), QByteArray("new store program"));
+    QCOMPARE(readFile(scene.sample.workPath("Sys_Vest.old")), QByteArray("old store program"));
+    QVERIFY(scene.sample.archiver().waitForCalls(1));
+    QCOMPARE(scene.sample.archiver().calls().at(0).arguments, (QStringList{"x", "-o+", "Sys_Vest.rar", "*.exe", ".\""}));
+    QCOMPARE(readFile(scene.sample.workPath("Sys_Vest.exe")), QByteArray("new store program"));
 }
 
 void TestUpdateRun::datesToTheMinute_data()
@@ -506,17 +409,18 @@ void TestUpdateRun::datesToTheMinute()
     QFETCH(bool, fetched);
 
     UpdateScene scene;
-    scene.serverFile("matriz", "relatorio.rpt", "server", server);
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("matriz", "relatorio.rpt", "server", server);
     if (local)
-        scene.workFile("relatorio.rpt", "local", *local);
+        scene.sample.createFile("relatorio.rpt", "local", *local);
     scene.start();
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
-    QCOMPARE(readFile(scene.workPath("relatorio.rpt")), fetched ? QByteArray("server") : local ? QByteArray("local") : QByteArray("<missing>"));
+    QCOMPARE(readFile(scene.sample.workPath("relatorio.rpt")), fetched ? QByteArray("server") : local ? QByteArray("local") : QByteArray("<missing>"));
     QCOMPARE(nodeState("TreeView2", "relatorio.rpt"), 1);
     if (fetched)
-        QCOMPARE(minute(modified(scene.workPath("relatorio.rpt"))), minute(server));
+        QCOMPARE(minute(modified(scene.sample.workPath("relatorio.rpt"))), minute(server));
 }
 
 void TestUpdateRun::threeHourShift_data()
@@ -549,19 +453,20 @@ void TestUpdateRun::threeHourShift()
     // program is installed.
     QTemporaryDir listingDir;
     const QString listing = listingDir.filePath("listing");
-    writeFile(listing, dots + listingLine("prog.dll", recent(15, 0)));
+    QVERIFY(testfiles::write(listing, dots + listingLine("prog.dll", recent(15, 0))));
     UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listing});
-    scene.serverFile("kespempresa", "prog.dll", "server", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "prog.dll", "server", recent(15, 0));
     if (local)
-        scene.workFile("prog.dll", "local", *local);
+        scene.sample.createFile("prog.dll", "local", *local);
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeTexts("TreeView1"), QStringList{QString::fromUtf8(listingLine("prog.dll", recent(15, 0))).trimmed()});
-    QCOMPARE(readFile(scene.workPath("prog.dll")), fetched ? QByteArray("server") : QByteArray("local"));
-    QCOMPARE(minute(modified(scene.workPath("prog.dll"))), minute(dated));
+    QCOMPARE(readFile(scene.sample.workPath("prog.dll")), fetched ? QByteArray("server") : QByteArray("local"));
+    QCOMPARE(minute(modified(scene.sample.workPath("prog.dll"))), minute(dated));
 }
 
 void TestUpdateRun::wallClockShift_data()
@@ -590,17 +495,18 @@ void TestUpdateRun::wallClockShift()
 
     const ScopedTimeZone zone(CentralEuropeanTime);
     QTemporaryDir listingDir;
-    writeFile(listingDir.filePath("listing"), listing);
+    QVERIFY(testfiles::write(listingDir.filePath("listing"), listing));
     UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listingDir.filePath("listing")});
-    scene.serverFile("kespempresa", "prog.dll", "server", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "prog.dll", "server", recent(15, 0));
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeState("TreeView1", "prog.dll"), 1);
-    QCOMPARE(readFile(scene.workPath("prog.dll")), QByteArray("server"));
-    QCOMPARE(minute(modified(scene.workPath("prog.dll"))), dated);
+    QCOMPARE(readFile(scene.sample.workPath("prog.dll")), QByteArray("server"));
+    QCOMPARE(minute(modified(scene.sample.workPath("prog.dll"))), dated);
 }
 
 void TestUpdateRun::namesNeverFetched_data()
@@ -621,18 +527,19 @@ void TestUpdateRun::namesNeverFetched()
     QFETCH(bool, nfeFetched);
 
     UpdateScene scene;
-    scene.serverDirectory(dir, "Arquivos_dlls");
-    scene.serverFile(dir, "NFe", "nota fiscal", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerDirectory(dir, "Arquivos_dlls");
+    scene.sample.addServerFile(dir, "NFe", "nota fiscal", recent(15, 0));
     scene.start();
     scene.pressUpdate();
 
     const QByteArray treeName = tree.toLatin1();
     QCOMPARE(caption("lblstatus"), Success);
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(nodeState(treeName, "Arquivos_dlls"), 1);
-    QVERIFY(!QFileInfo::exists(scene.workPath("Arquivos_dlls")));
+    QVERIFY(!QFileInfo::exists(scene.sample.workPath("Arquivos_dlls")));
     QCOMPARE(nodeState(treeName, "NFe"), nfeFetched ? 1 : 4);
-    QCOMPARE(readFile(scene.workPath("NFe")), nfeFetched ? QByteArray("nota fiscal") : QByteArray("<missing>"));
+    QCOMPARE(readFile(scene.sample.workPath("NFe")), nfeFetched ? QByteArray("nota fiscal") : QByteArray("<missing>"));
 }
 
 void TestUpdateRun::namesWithBlanks_data()
@@ -653,14 +560,15 @@ void TestUpdateRun::namesWithBlanks()
     QFETCH(QByteArray, lastWord);
 
     UpdateScene scene;
-    scene.serverFile(dir, "Nota Fiscal.xml", "whole", recent(15, 0));
-    scene.serverFile(dir, "Fiscal.xml", "word", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile(dir, "Nota Fiscal.xml", "whole", recent(15, 0));
+    scene.sample.addServerFile(dir, "Fiscal.xml", "word", recent(15, 0));
     scene.start();
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
-    QCOMPARE(readFile(scene.workPath("Nota Fiscal.xml")), wholeName);
-    QCOMPARE(readFile(scene.workPath("Fiscal.xml")), lastWord);
+    QCOMPARE(readFile(scene.sample.workPath("Nota Fiscal.xml")), wholeName);
+    QCOMPARE(readFile(scene.sample.workPath("Fiscal.xml")), lastWord);
 }
 
 void TestUpdateRun::caseVariantsDuringTheRun_data()
@@ -698,11 +606,12 @@ void TestUpdateRun::caseVariantsDuringTheRun()
 
     const auto dated = [](const QString &hour) { return recent(hour.left(2).toInt(), hour.mid(3).toInt()); };
     UpdateScene scene;
+    QVERIFY_STARTED(scene.sample);
     for (const QString &file : server)
-        scene.serverFile("kespempresa", file.section('|', 0, 0), file.section('|', 1, 1).toUtf8(),
-                         dated(file.section('|', 2)));
+        scene.sample.addServerFile("kespempresa", file.section('|', 0, 0), file.section('|', 1, 1).toUtf8(),
+                                   dated(file.section('|', 2)));
     const auto writeLocal = [&](const QString &file) {
-        scene.workFile(file.section('|', 0, 0), file.section('|', 1, 1).toUtf8(), dated(file.section('|', 2)));
+        scene.sample.createFile(file.section('|', 0, 0), file.section('|', 1, 1).toUtf8(), dated(file.section('|', 2)));
     };
     for (const QString &file : local)
         writeLocal(file);
@@ -717,15 +626,15 @@ void TestUpdateRun::caseVariantsDuringTheRun()
                          if (change.startsWith('+'))
                              writeLocal(change.mid(1));
                          else
-                             QVERIFY(QFile::remove(scene.workPath(change.mid(1))));
+                             QVERIFY(QFile::remove(scene.sample.workPath(change.mid(1))));
                      });
     scene.pressUpdate();
 
     QVERIFY(changed);
     QCOMPARE(caption("lblstatus"), Success);
     QStringList found;
-    for (const QString &name : QDir(scene.work()).entryList({"lib.dll", "leia.txt"}, QDir::Files))
-        found << name + '|' + readFile(scene.workPath(name));
+    for (const QString &name : QDir(scene.sample.workDir()).entryList({"lib.dll", "leia.txt"}, QDir::Files))
+        found << name + '|' + readFile(scene.sample.workPath(name));
     QCOMPARE(found, after);
 }
 
@@ -745,24 +654,26 @@ void TestUpdateRun::eightBitNames()
     QFETCH(QByteArray, tree);
 
     UpdateScene scene(UpdateScene::Kind::CompanyGroup, {"--raw-names"});
+    QVERIFY_STARTED(scene.sample);
     const QDateTime changed = recent(15, 0);
-    QVERIFY(writeRawNamedFile(scene.serverPath(dir, {}), "Relat\xF3rio\x80.rpt", "server report", changed));
+    QVERIFY(writeRawNamedFile(scene.sample.serverPath(dir, {}), "Relat\xF3rio\x80.rpt", "server report", changed));
     scene.start();
     scene.pressUpdate();
 
     const QString name = QStringLiteral("Relatório€.rpt");
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeState(tree.constData(), name), 1);
-    QCOMPARE(readFile(scene.workPath(name)), QByteArray("server report"));
-    QCOMPARE(minute(modified(scene.workPath(name))), minute(changed));
+    QCOMPARE(readFile(scene.sample.workPath(name)), QByteArray("server report"));
+    QCOMPARE(minute(modified(scene.sample.workPath(name))), minute(changed));
 }
 
 void TestUpdateRun::emptyDirectory()
 {
     UpdateScene scene;
-    scene.workFile("KespEmpr.rar", "an archive already here");
-    scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.createFile("KespEmpr.rar", "an archive already here");
+    scene.sample.addServerFile("filiais", "dados.dat", "branch data", recent(15, 0));
     scene.start();
     ShellRecorder shell;
     scene.pressUpdate();
@@ -770,10 +681,10 @@ void TestUpdateRun::emptyDirectory()
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(nodeTexts("TreeView1"), QStringList());
     QCOMPARE(nodeTexts("TreeView2"), QStringList());
-    QCOMPARE(readFile(scene.workPath("dados.dat")), QByteArray("branch data"));
+    QCOMPARE(readFile(scene.sample.workPath("dados.dat")), QByteArray("branch data"));
     // An archive in place but nothing fetched: nothing replaced.
     QVERIFY(shell.calls.isEmpty());
-    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.exe")), QByteArray("old company program"));
 }
 
 void TestUpdateRun::fetchFailure_data()
@@ -813,15 +724,16 @@ void TestUpdateRun::fetchFailure()
 
     QTemporaryDir listingDir;
     if (!listing.isEmpty()) {
-        writeFile(listingDir.filePath("listing"), listing + listingLine("KespEmpr.rar", recent(15, 0)));
+        QVERIFY(testfiles::write(listingDir.filePath("listing"), listing + listingLine("KespEmpr.rar", recent(15, 0))));
         ftpOptions << listingDir.filePath("listing");
     }
     UpdateScene scene(UpdateScene::Kind::CompanyGroup, ftpOptions);
+    QVERIFY_STARTED(scene.sample);
     if (failing == "pasta")
-        scene.serverDirectory("kespempresa", "pasta");
+        scene.sample.addServerDirectory("kespempresa", "pasta");
     for (const char *dir : {"kespempresa", "matriz", "filiais"})
-        scene.serverArchive(dir, "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
-    scene.serverFile("filiais", "depois.dat", "fetched after the failure", recent(15, 0));
+        scene.sample.addServerArchive(dir, "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
+    scene.sample.addServerFile("filiais", "depois.dat", "fetched after the failure", recent(15, 0));
     scene.start();
     ShellRecorder shell;
     scene.pressUpdate();
@@ -829,17 +741,17 @@ void TestUpdateRun::fetchFailure()
     QCOMPARE(caption("lblstatus"), FailedRun);
     QVERIFY(control<QPushButton>("Button1")->isEnabled());
     QCOMPARE(nodeState("TreeView1", failing), 4);
-    QVERIFY2(scene.boxes.contains(notice), qPrintable(scene.boxes.join('|')));
-    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
-    QVERIFY(!QFile::exists(scene.installation().filePath("fora.dll")));
+    QVERIFY2(scene.boxes().contains(notice), qPrintable(scene.boxes().join('|')));
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QVERIFY(!QFile::exists(scene.sample.path("fora.dll")));
     if (listing.isEmpty())
-        QCOMPARE(readFile(scene.workPath("depois.dat")), QByteArray("fetched after the failure"));
+        QCOMPARE(readFile(scene.sample.workPath("depois.dat")), QByteArray("fetched after the failure"));
     QVERIFY(shell.calls.isEmpty());
-    QVERIFY(!QFile::exists(scene.workPath("KespEmpr.old")));
+    QVERIFY(!QFile::exists(scene.sample.workPath("KespEmpr.old")));
     // The scripts did not run: the local database has no version table.
-    QCOMPARE(scene.headOfficeDatabase().value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAO'"),
+    QCOMPARE(scene.headOfficeValue("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSAO'"),
              QStringLiteral("0"));
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The connection drops in the middle of the program file: the old copy
@@ -847,16 +759,17 @@ void TestUpdateRun::fetchFailure()
 void TestUpdateRun::brokenTransferKeepsTheOldCopy()
 {
     UpdateScene scene(UpdateScene::Kind::NoStores, {"--drop-retr-after", "4"});
-    scene.serverFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes.size(), 2);
-    QVERIFY2(scene.boxes.at(0).startsWith("notice: "), qPrintable(scene.boxes.at(0)));
-    QVERIFY2(scene.boxes.at(1).startsWith("plain: "), qPrintable(scene.boxes.at(1)));
+    QCOMPARE(scene.boxes().size(), 2);
+    QVERIFY2(scene.boxes().at(0).startsWith("notice: "), qPrintable(scene.boxes().at(0)));
+    QVERIFY2(scene.boxes().at(1).startsWith("plain: "), qPrintable(scene.boxes().at(1)));
     QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
-    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!control<QPushButton>("Button1")->isEnabled());
 }
 
@@ -865,23 +778,24 @@ void TestUpdateRun::brokenTransferKeepsTheOldCopy()
 void TestUpdateRun::shortTransferIsAFailedFetch()
 {
     UpdateScene scene(UpdateScene::Kind::NoStores, {"--short-retr", "10"});
-    scene.serverFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
-    scene.serverFile("kespempresa", "lib.dll", "a complete library file", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "KespEmpr.exe", "a much longer new program", recent(15, 0));
+    scene.sample.addServerFile("kespempresa", "lib.dll", "a complete library file", recent(15, 0));
     const QDateTime localDate = recent(9, 0);
-    scene.workFile("KespEmpr.exe", "old company program", localDate);
+    scene.sample.createFile("KespEmpr.exe", "old company program", localDate);
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes, (QStringList{"notice: Transferência incompleta de KespEmpr.exe: 10 de 25 bytes recebidos.",
+    QCOMPARE(scene.boxes(), (QStringList{"notice: Transferência incompleta de KespEmpr.exe: 10 de 25 bytes recebidos.",
                                        "notice: Transferência incompleta de lib.dll: 10 de 23 bytes recebidos."}));
     QCOMPARE(caption("lblstatus"), FailedRun);
     QVERIFY(control<QPushButton>("Button1")->isEnabled());
     QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
     QCOMPARE(nodeState("TreeView1", "lib.dll"), 4);
-    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
-    QCOMPARE(minute(modified(scene.workPath("KespEmpr.exe"))), minute(localDate));
-    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(minute(modified(scene.sample.workPath("KespEmpr.exe"))), minute(localDate));
+    QVERIFY(!QFile::exists(scene.sample.workPath("lib.dll")));
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A listing whose lines are none of them an entry fails that directory:
@@ -890,18 +804,19 @@ void TestUpdateRun::unreadableListingFails()
 {
     QTemporaryDir listingDir;
     const QString listing = listingDir.filePath("listing");
-    writeFile(listing, "-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n");
+    QVERIFY(testfiles::write(listing, "-rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll\r\n"));
     UpdateScene scene(UpdateScene::Kind::NoStores, {"--listing", listing});
-    scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "lib.dll", "new library", recent(15, 0));
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes,
+    QCOMPARE(scene.boxes(),
              QStringList{"notice: Unknown listing format: -rw-r--r-- 1 owner group 5 2024-05-10 15:00 lib.dll"});
     QCOMPARE(caption("lblstatus"), FailedRun);
     QVERIFY(control<QPushButton>("Button1")->isEnabled());
     QCOMPARE(nodeTexts("TreeView1"), QStringList());
-    QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+    QVERIFY(!QFile::exists(scene.sample.workPath("lib.dll")));
 }
 
 // The server stops sending in the middle of a file: once the idle time-out
@@ -909,18 +824,19 @@ void TestUpdateRun::unreadableListingFails()
 void TestUpdateRun::stalledTransferTimesOut()
 {
     UpdateScene scene(UpdateScene::Kind::NoStores, {"--stall-retr-after", "65536"});
-    scene.setIdleTimeout(1);
-    scene.serverFile("kespempresa", "KespEmpr.exe", QByteArray(1024 * 1024, 'n'), recent(15, 0));
-    scene.workFile("KespEmpr.exe", "old company program");
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.setFtpIdleTimeout(1);
+    scene.sample.addServerFile("kespempresa", "KespEmpr.exe", QByteArray(1024 * 1024, 'n'), recent(15, 0));
+    scene.sample.createFile("KespEmpr.exe", "old company program");
     scene.start();
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes, QStringList{"notice: Read timed out."});
+    QCOMPARE(scene.boxes(), QStringList{"notice: Read timed out."});
     QCOMPARE(caption("lblstatus"), FailedRun);
     QVERIFY(control<QPushButton>("Button1")->isEnabled());
     QCOMPARE(nodeState("TreeView1", "KespEmpr.exe"), 4);
-    QCOMPARE(readFile(scene.workPath("KespEmpr.exe")), QByteArray("old company program"));
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.exe")), QByteArray("old company program"));
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A run killed in the middle of a fetch leaves its temporary file behind;
@@ -928,24 +844,26 @@ void TestUpdateRun::stalledTransferTimesOut()
 void TestUpdateRun::leftoverTemporaryFileRemoved()
 {
     UpdateScene scene(UpdateScene::Kind::NoStores);
-    scene.workFile(".vanduupdate-Ab3xYz.part", "half a program");
-    scene.workFile(".vanduupdate-notes.txt", "not ours");
-    scene.workFile("relatorio.part", "not ours either");
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.createFile(".vanduupdate-Ab3xYz.part", "half a program");
+    scene.sample.createFile(".vanduupdate-notes.txt", "not ours");
+    scene.sample.createFile("relatorio.part", "not ours either");
     scene.start();
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*", "*.part"}, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*", "*.part"}, QDir::Files | QDir::Hidden),
              (QStringList{".vanduupdate-notes.txt", "relatorio.part"}));
 }
 
 void TestUpdateRun::executableNotDeleted()
 {
     UpdateScene scene;
-    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
-    scene.serverArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
+    scene.sample.addServerArchive("matriz", "Sys_VestLoja.rar", {{"Sys_VestLoja.exe", "new head office program"}}, recent(15, 0));
     scene.start();
-    UndeletableFile running(scene.workPath("KespEmpr.exe"));
+    UndeletableFile running(scene.sample.workPath("KespEmpr.exe"));
     if (!running.ok())
         QSKIP("chattr +i was refused: making a file undeletable needs root and a file system that keeps the flag");
     QElapsedTimer waited;
@@ -954,10 +872,10 @@ void TestUpdateRun::executableNotDeleted()
     scene.pressUpdate();
 
     QVERIFY(waited.elapsed() >= 5000);
-    QCOMPARE(scene.boxes, QStringList{"plain: Não foi possível apagar arquivo KespEmpr.exe."});
+    QCOMPARE(scene.boxes(), QStringList{"plain: Não foi possível apagar arquivo KespEmpr.exe."});
     QCOMPARE(caption("lblstatus"), FailedRun);
-    QVERIFY(!QFile::exists(scene.workPath("KespEmpr.rar")));
-    QCOMPARE(readFile(scene.workPath("KespEmpr.old")), QByteArray("old company program"));
+    QVERIFY(!QFile::exists(scene.sample.workPath("KespEmpr.rar")));
+    QCOMPARE(readFile(scene.sample.workPath("KespEmpr.old")), QByteArray("old company program"));
     // No later replacement either.
     QCOMPARE(readFile(scene.headOfficeExecutable()), QByteArray("old head office program"));
     QVERIFY(shell.calls.isEmpty());
@@ -989,38 +907,40 @@ void TestUpdateRun::configFile()
     QFETCH(QString, error);
 
     UpdateScene scene;
-    scene.serverFile("kespempresa", "lib.dll", "new library", recent(15, 0));
-    const QString port = QString::number(scene.ftp().port());
-    const QString hexPort = QString::number(scene.ftp().port(), 16);
-    scene.writeConfig(QString(lines).replace("%1", port).replace("%2", hexPort).toUtf8());
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "lib.dll", "new library", recent(15, 0));
+    const QString port = QString::number(scene.sample.ftp().port());
+    const QString hexPort = QString::number(scene.sample.ftp().port(), 16);
+    scene.sample.writeFtpConfig(QString(lines).replace("%1", port).replace("%2", hexPort).toUtf8());
     scene.start();
     scene.pressUpdate();
 
     auto *ftp = control<platform::ftp::FtpClient>("ftpupdate");
     if (!error.isEmpty()) {
-        QCOMPARE(scene.boxes, QStringList{error});
+        QCOMPARE(scene.boxes(), QStringList{error});
         QVERIFY(!control<QPushButton>("Button1")->isEnabled());
         QCOMPARE(caption("lblstatus"), QString(" "));
         QCOMPARE(control<QLabel>("StatusPanel1")->text(), Ready);
-        QVERIFY(!QFile::exists(scene.workPath("lib.dll")));
+        QVERIFY(!QFile::exists(scene.sample.workPath("lib.dll")));
         return;
     }
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(ftp->passive(), passive);
     QCOMPARE(caption("lblstatus"), Success);
-    QCOMPARE(readFile(scene.workPath("lib.dll")), QByteArray("new library"));
+    QCOMPARE(readFile(scene.sample.workPath("lib.dll")), QByteArray("new library"));
 }
 
 void TestUpdateRun::sizeNot213()
 {
     UpdateScene scene(UpdateScene::Kind::CompanyGroup, {"--size-reply", "550 SIZE not allowed in ASCII mode."});
-    scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("filiais", "dados.dat", "branch data", recent(15, 0));
     scene.start();
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(frmvanduupdate->TransferSize, 0xFFFFFFFFu);
-    QCOMPARE(readFile(scene.workPath("dados.dat")), QByteArray("branch data"));
+    QCOMPARE(readFile(scene.sample.workPath("dados.dat")), QByteArray("branch data"));
 }
 
 // A directory the server does not have ends the run with the server's text,
@@ -1029,23 +949,24 @@ void TestUpdateRun::sizeNot213()
 void TestUpdateRun::missingServerDirectory()
 {
     UpdateScene scene(UpdateScene::Kind::SingleStore);
-    QVERIFY(QDir(scene.serverPath("matriz", {})).removeRecursively());
-    scene.serverFile("filiais", "dados.dat", "branch data", recent(15, 0));
+    QVERIFY_STARTED(scene.sample);
+    QVERIFY(QDir(scene.sample.serverPath("matriz", {})).removeRecursively());
+    scene.sample.addServerFile("filiais", "dados.dat", "branch data", recent(15, 0));
     scene.start();
     QCOMPARE(fontColor(control<QLabel>("Label8")), platform::vcl::clRed);
     scene.pressUpdate();
 
-    QCOMPARE(scene.boxes.size(), 1);
-    QCOMPARE(scene.boxes.first(), QStringLiteral("plain: No such file or directory."));
+    QCOMPARE(scene.boxes().size(), 1);
+    QCOMPARE(scene.boxes().first(), QStringLiteral("plain: No such file or directory."));
     QVERIFY(!control<QPushButton>("Button1")->isEnabled());
     QCOMPARE(caption("lblstatus"), QString(" "));
-    QVERIFY(!QFile::exists(scene.workPath("dados.dat")));
+    QVERIFY(!QFile::exists(scene.sample.workPath("dados.dat")));
     auto *ftp = control<platform::ftp::FtpClient>("ftpupdate");
     QVERIFY(ftp->connected());
 
-    scene.boxes.clear();
+    scene.forgetBoxes();
     frmvanduupdate->batualizarClick();
-    QCOMPARE(scene.boxes, QStringList{"plain: Conectado no FTP"});
+    QCOMPARE(scene.boxes(), QStringList{"plain: Conectado no FTP"});
     QCOMPARE(caption("lblstatus"), QString(" "));
 
     control<QPushButton>("Button3")->click();
@@ -1057,14 +978,15 @@ void TestUpdateRun::missingServerDirectory()
 void TestUpdateRun::failedScript()
 {
     UpdateScene scene;
-    scene.remote().exec("INSERT INTO scripts VALUES ('QUORELMATRIZ', '0001', ?, 'S')",
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.remote().exec("INSERT INTO scripts VALUES ('QUORELMATRIZ', '0001', ?, 'S')",
                         {QByteArray("CREATE TABLE VERSAO (OUTRA INTEGER);\r\n")});
     scene.start();
     scene.pressUpdate();
 
     QCOMPARE(caption("lblstatus"), FailedScript);
     QCOMPARE(frmvanduupdate->Tag, 0);
-    QCOMPARE(QDir(scene.work()).entryList({"SCRIPT_ERRO_*"}).size(), 1);
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({"SCRIPT_ERRO_*"}).size(), 1);
     QVERIFY(control<QPushButton>("Button1")->isEnabled());
 }
 
@@ -1083,10 +1005,11 @@ void TestUpdateRun::closedDuringTransfer()
     QFETCH(bool, sair);
 
     UpdateScene scene;
-    scene.serverFile("kespempresa", "a_grande.bin", QByteArray(64 * 1024 * 1024, 'g'), recent(15, 0));
-    scene.serverFile("kespempresa", "b_depois.dll", "after", recent(15, 0));
-    scene.serverArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
-    scene.workFile("a_grande.bin", "old big file");
+    QVERIFY_STARTED(scene.sample);
+    scene.sample.addServerFile("kespempresa", "a_grande.bin", QByteArray(64 * 1024 * 1024, 'g'), recent(15, 0));
+    scene.sample.addServerFile("kespempresa", "b_depois.dll", "after", recent(15, 0));
+    scene.sample.addServerArchive("kespempresa", "KespEmpr.rar", {{"KespEmpr.exe", "new company program"}}, recent(15, 0));
+    scene.sample.createFile("a_grande.bin", "old big file");
     scene.start();
 
     auto *ftp = control<platform::ftp::FtpClient>("ftpupdate");
@@ -1109,12 +1032,12 @@ void TestUpdateRun::closedDuringTransfer()
     QVERIFY(!frmvanduupdate->isVisible());
     QCOMPARE(aguarde, nullptr);
     QVERIFY(!ftp->connected());
-    QCOMPARE(scene.boxes, QStringList());
+    QCOMPARE(scene.boxes(), QStringList());
     QCOMPARE(caption("lblstatus").contains("Atualização"), false);
-    QCOMPARE(readFile(scene.workPath("a_grande.bin")), QByteArray("old big file"));
-    QVERIFY(!QFile::exists(scene.workPath("b_depois.dll")));
+    QCOMPARE(readFile(scene.sample.workPath("a_grande.bin")), QByteArray("old big file"));
+    QVERIFY(!QFile::exists(scene.sample.workPath("b_depois.dll")));
     QVERIFY(shell.calls.isEmpty());
-    QCOMPARE(QDir(scene.work()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(scene.sample.workDir()).entryList({".vanduupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestUpdateRun::connectionFailureEndsTheProcess_data()
@@ -1134,25 +1057,24 @@ void TestUpdateRun::connectionFailureEndsTheProcess()
 
     const bool silent = failure == "silent";
     UpdateScene scene(UpdateScene::Kind::CompanyGroup, silent ? QStringList{"--greeting", "silent"} : QStringList());
-    if (!scene.partsStarted())
-        return;
+    QVERIFY_STARTED(scene.sample);
     if (silent)
-        scene.setIdleTimeout(1);
-    int port = scene.ftp().port();
+        scene.sample.setFtpIdleTimeout(1);
+    int port = scene.sample.ftp().port();
     if (failure == "port") {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         port = probe.serverPort();
     } else if (failure == "password") {
-        scene.remote().exec("UPDATE principal SET senha_ftp = ?", {scrambled("wrong")});
+        scene.sample.remote().exec("UPDATE principal SET senha_ftp = ?", {SampleInstallation::scramble("wrong", 2)});
     }
     if (failure == "default")
-        QVERIFY(QFile::remove(scene.workPath("atualiza.cfg")));
+        QVERIFY(QFile::remove(scene.sample.workPath("atualiza.cfg")));
     else
-        scene.writeConfig(QStringLiteral("127.0.0.1\n%1\n").arg(port).toUtf8());
+        scene.sample.writeFtpConfig(QStringLiteral("127.0.0.1\n%1\n").arg(port).toUtf8());
 
     QProcess program;
-    program.setWorkingDirectory(scene.work());
+    program.setWorkingDirectory(scene.sample.workDir());
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(UPDATERUN_DRIVER));
     QVERIFY2(program.waitForFinished(60000), "the program did not end");

@@ -6,7 +6,7 @@
 
 #include "Dialogs.h"
 #include "Shell.h"
-#include "FormLook.h"
+#include "ControlLook.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,3 +1,4 @@
+#include "FixtureStart.h"
 #include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Database.h"
@@ -61,7 +62,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<MariaDbDatabase>(QStringLiteral("bde_database"));
+        QVERIFY_STARTS(m_db = std::make_unique<MariaDbDatabase>(QStringLiteral("bde_database")));
         m_installation = std::make_unique<AliasInstallation>();
     }
 

@@ -1,3 +1,4 @@
+#include "FixtureStart.h"
 #include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Database.h"
@@ -37,7 +38,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<MariaDbDatabase>(QStringLiteral("bde_query"));
+        QVERIFY_STARTS(m_db = std::make_unique<MariaDbDatabase>(QStringLiteral("bde_query")));
         m_db->exec({QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), "
                                    "texto TEXT, liberado CHAR(1))"),
                     QStringLiteral("CREATE TABLE nomes (nome VARCHAR(40))"),

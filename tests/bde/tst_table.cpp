@@ -1,3 +1,4 @@
+#include "FixtureStart.h"
 #include "ErrorOf.h"
 #include "AliasInstallation.h"
 #include "Database.h"
@@ -60,7 +61,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<MariaDbDatabase>(QStringLiteral("bde_table"));
+        QVERIFY_STARTS(m_db = std::make_unique<MariaDbDatabase>(QStringLiteral("bde_table")));
         m_db->exec(QStringLiteral("CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), "
                                   "texto LONGTEXT, liberado CHAR(1), KEY (programa, versao))"));
         m_installation = std::make_unique<AliasInstallation>();

@@ -1,3 +1,4 @@
+#include "FixtureStart.h"
 #include "EditionStoreSchema.h"
 #include "TempFirebirdDatabase.h"
 #include "TestInstallation.h"
@@ -343,8 +344,8 @@ void TestEditionUpgrade::initTestCase()
     m_installation = std::make_unique<TestInstallation>();
     m_installation->writeSettings("[Local]\nUser=" + TempFirebirdDatabase::user().toLatin1()
                                   + "\nPassword=" + TempFirebirdDatabase::password().toLatin1() + "\n");
-    m_store = std::make_unique<TempFirebirdDatabase>(editionStoreSchema());
-    m_upgraded = std::make_unique<TempFirebirdDatabase>(editionStoreSchema());
+    QVERIFY_STARTS(m_store = std::make_unique<TempFirebirdDatabase>(editionStoreSchema()));
+    QVERIFY_STARTS(m_upgraded = std::make_unique<TempFirebirdDatabase>(editionStoreSchema()));
     {
         Taguarde window(nullptr);
         QCOMPARE(openAs(window, m_upgraded->path(), EditionKey), QString());

@@ -1,8 +1,9 @@
-#include "MariaDbDatabase.h"
+#include "FixtureStart.h"
 #include "MariaDbServer.h"
+#include "SampleInstallation.h"
 #include "ScriptErrorFile.h"
 #include "TempFirebirdDatabase.h"
-#include "TestInstallation.h"
+#include "TestFiles.h"
 #include "Unit2.h"
 #include "uAguarde.h"
 #include "untfrmvanduupdate.h"
@@ -20,8 +21,7 @@
 #include <QtTest>
 
 #include <functional>
-#include <map>
-#include <memory>
+#include <optional>
 #include <utility>
 
 using platform::ShownDialog;
@@ -31,8 +31,6 @@ namespace {
 
 const QString kMatriz = QStringLiteral("QUORELMATRIZ");
 const QString kFiliais = QStringLiteral("QUORELFILIAIS");
-const QString kScriptsTable = QStringLiteral(
-    "CREATE TABLE scripts (programa VARCHAR(20), versao VARCHAR(10), texto TEXT, liberado CHAR(1))");
 
 // A statement that leaves its mark in the local table LOG, so the order in
 // which scripts and statements ran can be read back.
@@ -50,15 +48,13 @@ struct RemoteScript
     QString liberado = QStringLiteral("S");
 };
 
-// "programa|versao|liberado|tag": a script that only marks its tag.
-QList<RemoteScript> markingScripts(const QStringList &rows)
+enum class Release { Released, Held };
+
+// A script that only marks its tag.
+RemoteScript marking(const QString &programa, const QString &versao, const QString &tag,
+                     Release release = Release::Released)
 {
-    QList<RemoteScript> scripts;
-    for (const QString &row : rows) {
-        const QStringList part = row.split(u'|');
-        scripts.append({part.at(0) == u'M' ? kMatriz : kFiliais, part.at(1), mark(part.at(3)), part.at(2)});
-    }
-    return scripts;
+    return {programa, versao, mark(tag), release == Release::Released ? QStringLiteral("S") : QStringLiteral("N")};
 }
 
 // The local statements before any run: LOG with its one row, and VERSAO with
@@ -71,12 +67,6 @@ QStringList localSetUp(const QString &version, const QString &versionColumn = QS
     if (!version.isEmpty())
         statements << QStringLiteral("INSERT INTO VERSAO VALUES ('%1')").arg(version);
     return statements;
-}
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // What the ANSI file holds for these lines (the texts here are Latin-1).
@@ -122,18 +112,8 @@ class RunFixture
 {
 public:
     RunFixture()
-        : m_previousDirectory(QDir::currentPath())
     {
-        const fixtures::MariaDbServer &server = fixtures::MariaDbServer::instance();
-        m_installation.writeSettings("[Remote]\nMySQLUser=0" + server.user().toLatin1() + "\nMySQLPassword=0"
-                                     + server.password().toLatin1() + "\n[Local]\nUser="
-                                     + TempFirebirdDatabase::user().toLatin1()
-                                     + "\nPassword=" + TempFirebirdDatabase::password().toLatin1() + "\n");
-        m_remote.exec({kScriptsTable, QStringLiteral("CREATE TABLE principal (senha_ftp VARCHAR(40))")});
-        m_aliases = "[Check]\n" + m_remote.aliasParams().join(u'\n').toUtf8() + "\n";
-        m_installation.writeAliases(m_aliases);
-        QDir::setCurrent(m_work.path());
-
+        sample.addScriptTables();
         frmvanduupdate = new Tfrmvanduupdate;
         aguarde = new Taguarde(frmvanduupdate);
         QObject::connect(bar(), &QProgressBar::valueChanged, [this](int value) {
@@ -148,27 +128,19 @@ public:
         delete frmvanduupdate; // frees the wait window it owns
         frmvanduupdate = nullptr;
         aguarde = nullptr;
-        QDir::setCurrent(m_previousDirectory);
     }
 
     RunFixture(const RunFixture &) = delete;
     RunFixture &operator=(const RunFixture &) = delete;
 
-    // A local database under `alias`, listed in "Base Matriz" or "Base Filiais".
-    TempFirebirdDatabase &addDatabase(bool matriz, const QString &alias, const QStringList &setUp,
-                                      bool ticked = true)
+    // A local database under `alias`, listed in "Base Matriz" or "Base
+    // Filiais"; returns its path.
+    QString addDatabase(bool matriz, const QString &alias, const QStringList &setUp, bool ticked = true)
     {
-        auto &file = m_locals[alias];
-        file = std::make_unique<TempFirebirdDatabase>(setUp);
-        addAlias(alias, {QStringLiteral("TYPE=INTRBASE"), QStringLiteral("SERVER NAME=") + file->path()});
+        const QString file = sample.addLocalDatabase(alias, setUp);
+        m_locals.insert(alias, file);
         addEntry(matriz, alias, ticked);
-        return *file;
-    }
-
-    void addAlias(const QString &alias, const QStringList &params)
-    {
-        m_aliases += "[" + alias.toUtf8() + "]\n" + params.join(u'\n').toUtf8() + "\n";
-        m_installation.writeAliases(m_aliases);
+        return file;
     }
 
     void addEntry(bool matriz, const QString &alias, bool ticked = true)
@@ -182,11 +154,8 @@ public:
     void addScripts(const QList<RemoteScript> &scripts)
     {
         for (const RemoteScript &s : scripts)
-            m_remote.exec(QStringLiteral("INSERT INTO scripts (programa, versao, texto, liberado) VALUES (?, ?, ?, ?)"),
-                          {s.programa, s.versao, s.texto, s.liberado});
+            sample.addScript(s.programa, s.versao, s.texto, s.liberado);
     }
-
-    const fixtures::MariaDbDatabase &remote() const { return m_remote; }
 
     // Shows the wait window modally, as the update run does, and answers
     // every notice and message box it brings up.
@@ -216,25 +185,27 @@ public:
         aguarde->exec();
     }
 
-    QString log(const QString &alias) const { return m_locals.at(alias)->value(QStringLiteral("SELECT S FROM LOG")); }
+    QString log(const QString &alias) const
+    {
+        return TempFirebirdDatabase::value(m_locals.value(alias), QStringLiteral("SELECT S FROM LOG"));
+    }
     QStringList versions(const QString &alias) const
     {
         QStringList values;
-        for (const QStringList &row : m_locals.at(alias)->rows(QStringLiteral("SELECT VERSAO FROM VERSAO")))
+        for (const QStringList &row : TempFirebirdDatabase::rows(m_locals.value(alias), QStringLiteral("SELECT VERSAO FROM VERSAO")))
             values << row.first();
         return values;
     }
 
     QStringList errorFiles() const
     {
-        return QDir(m_work.path()).entryList({QStringLiteral("SCRIPT_ERRO*")}, QDir::Files, QDir::Name);
+        return QDir(sample.workDir()).entryList({QStringLiteral("SCRIPT_ERRO*")}, QDir::Files, QDir::Name);
     }
-    QString workPath(const QString &name) const { return m_work.filePath(name); }
-    void removeWorkingDirectory() const { QVERIFY(QDir(m_work.path()).removeRecursively()); }
+    void removeWorkingDirectory() const { QVERIFY(QDir(sample.workDir()).removeRecursively()); }
     void restoreWorkingDirectory() const
     {
-        QVERIFY(QDir().mkpath(m_work.path()));
-        QVERIFY(QDir::setCurrent(m_work.path()));
+        QVERIFY(QDir().mkpath(sample.workDir()));
+        QVERIFY(QDir::setCurrent(sample.workDir()));
     }
 
     // Ends every session on the remote script database but the caller's, as
@@ -244,7 +215,7 @@ public:
         const fixtures::MariaDbServer &server = fixtures::MariaDbServer::instance();
         const QList<QVariantList> sessions = server.select(
             QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID()"),
-            {m_remote.name()});
+            {sample.remote().name()});
         QVERIFY(!sessions.isEmpty());
         for (const QVariantList &session : sessions)
             server.exec(QStringLiteral("KILL CONNECTION %1").arg(session.first().toLongLong()));
@@ -265,6 +236,7 @@ public:
         QVERIFY(!aguarde->Table2.active());
     }
 
+    SampleInstallation sample;
     QStringList notices;
     QList<QStringList> filesAtNotice;
     QList<QWidget *> noticeOwners;
@@ -276,12 +248,7 @@ public:
     bool hung = false;
 
 private:
-    TestInstallation m_installation;
-    fixtures::MariaDbDatabase m_remote{QStringLiteral("scriptrun")};
-    QTemporaryDir m_work;
-    QString m_previousDirectory;
-    QByteArray m_aliases;
-    std::map<QString, std::unique_ptr<TempFirebirdDatabase>> m_locals;
+    QMap<QString, QString> m_locals;
 };
 
 // Runs the file with isql-fb on the database, as support would run a saved
@@ -355,6 +322,7 @@ void TestScriptRun::noTickedEntry()
     QFETCH(bool, listed);
 
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     if (listed) {
         // Aliases that cannot be opened: any attempt would bring a message.
         f.addEntry(true, QStringLiteral("NOWHERE"), false);
@@ -375,34 +343,34 @@ void TestScriptRun::pendingScripts_data()
 {
     QTest::addColumn<bool>("matriz");
     QTest::addColumn<QString>("localVersion");
-    QTest::addColumn<QStringList>("remote");
+    QTest::addColumn<QList<RemoteScript>>("remote");
     QTest::addColumn<QString>("applied");
     QTest::addColumn<QStringList>("versions");
     QTest::addColumn<QList<int>>("positions");
 
-    QTest::newRow("nothing pending") << true << "5" << QStringList{"M|3|S|a", "M|5|S|b", "M|6|N|c", "F|7|S|d"} << ""
+    QTest::newRow("nothing pending") << true << "5" << QList<RemoteScript>{marking(kMatriz, "3", "a"), marking(kMatriz, "5", "b"), marking(kMatriz, "6", "c", Release::Held), marking(kFiliais, "7", "d")} << ""
                                      << QStringList{"5"} << QList<int>{100};
-    QTest::newRow("no version table") << true << QString() << QStringList{"M|1|S|a", "M|0|S|zero", "M|2|S|b"}
+    QTest::newRow("no version table") << true << QString() << QList<RemoteScript>{marking(kMatriz, "1", "a"), marking(kMatriz, "0", "zero"), marking(kMatriz, "2", "b")}
                                       << "a,b," << QStringList{"2"} << QList<int>{50, 100};
     QTest::newRow("no version table, nothing released")
-        << true << QString() << QStringList{"M|1|N|a"} << "" << QStringList{"0"} << QList<int>{100};
-    QTest::newRow("10 is not after 9") << true << "9" << QStringList{"M|10|S|a", "M|95|S|b"} << "b,"
+        << true << QString() << QList<RemoteScript>{marking(kMatriz, "1", "a", Release::Held)} << "" << QStringList{"0"} << QList<int>{100};
+    QTest::newRow("10 is not after 9") << true << "9" << QList<RemoteScript>{marking(kMatriz, "10", "a"), marking(kMatriz, "95", "b")} << "b,"
                                        << QStringList{"95"} << QList<int>{100};
-    QTest::newRow("10 runs before 9") << true << "0" << QStringList{"M|9|S|a", "M|10|S|b"} << "b,a,"
+    QTest::newRow("10 runs before 9") << true << "0" << QList<RemoteScript>{marking(kMatriz, "9", "a"), marking(kMatriz, "10", "b")} << "b,a,"
                                       << QStringList{"9"} << QList<int>{50, 100};
     QTest::newRow("released scripts of the head office only")
-        << true << "0" << QStringList{"M|1|S|a", "M|2|N|b", "F|3|S|c", "M|4|S|d"} << "a,d," << QStringList{"4"}
+        << true << "0" << QList<RemoteScript>{marking(kMatriz, "1", "a"), marking(kMatriz, "2", "b", Release::Held), marking(kFiliais, "3", "c"), marking(kMatriz, "4", "d")} << "a,d," << QStringList{"4"}
         << QList<int>{50, 100};
     QTest::newRow("branch database takes the branch scripts")
-        << false << "0" << QStringList{"M|1|S|a", "F|1|S|b", "F|2|S|c"} << "b,c," << QStringList{"2"}
+        << false << "0" << QList<RemoteScript>{marking(kMatriz, "1", "a"), marking(kFiliais, "1", "b"), marking(kFiliais, "2", "c")} << "b,c," << QStringList{"2"}
         << QList<int>{50, 100};
-    QTest::newRow("version table without a row") << true << "" << QStringList{"M|0|S|a", "M|1|S|b"} << "a,b,"
+    QTest::newRow("version table without a row") << true << "" << QList<RemoteScript>{marking(kMatriz, "0", "a"), marking(kMatriz, "1", "b")} << "a,b,"
                                                   << QStringList{} << QList<int>{50, 100};
-    QTest::newRow("three scripts") << true << "0" << QStringList{"M|1|S|a", "M|2|S|b", "M|3|S|c"} << "a,b,c,"
+    QTest::newRow("three scripts") << true << "0" << QList<RemoteScript>{marking(kMatriz, "1", "a"), marking(kMatriz, "2", "b"), marking(kMatriz, "3", "c")} << "a,b,c,"
                                    << QStringList{"3"} << QList<int>{33, 67, 100};
-    QStringList eight;
+    QList<RemoteScript> eight;
     for (int i = 1; i <= 8; ++i)
-        eight << QStringLiteral("M|%1|S|s%1").arg(i);
+        eight << marking(kMatriz, QString::number(i), QStringLiteral("s%1").arg(i));
     QTest::newRow("eight scripts") << true << "0" << eight << "s1,s2,s3,s4,s5,s6,s7,s8," << QStringList{"8"}
                                    << QList<int>{12, 25, 38, 50, 62, 75, 88, 100};
 }
@@ -411,14 +379,15 @@ void TestScriptRun::pendingScripts()
 {
     QFETCH(bool, matriz);
     QFETCH(QString, localVersion);
-    QFETCH(QStringList, remote);
+    QFETCH(QList<RemoteScript>, remote);
     QFETCH(QString, applied);
     QFETCH(QStringList, versions);
     QFETCH(QList<int>, positions);
 
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(matriz, QStringLiteral("LOJA1"), localSetUp(localVersion));
-    f.addScripts(markingScripts(remote));
+    f.addScripts(remote);
     f.run();
 
     f.verifyEndedCleanly();
@@ -462,6 +431,7 @@ void TestScriptRun::scriptTexts()
     QFETCH(QString, applied);
 
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
     QList<RemoteScript> scripts;
     for (int i = 0; i < texts.size(); ++i)
@@ -481,11 +451,12 @@ void TestScriptRun::progressAcrossDatabases()
     // The bar is not reset between databases; one without pending scripts
     // only sets it to 100.
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(true, QStringLiteral("MATRIZ"), localSetUp(QStringLiteral("0")));
     f.addDatabase(false, QStringLiteral("SEM"), localSetUp(QStringLiteral("9")));
     f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")), false);
     f.addDatabase(false, QStringLiteral("LOJA3"), localSetUp(QStringLiteral("3")));
-    f.addScripts(markingScripts({"M|1|S|a", "M|2|S|b", "F|4|S|c", "F|5|S|d", "F|6|S|e", "F|7|S|f"}));
+    f.addScripts({marking(kMatriz, "1", "a"), marking(kMatriz, "2", "b"), marking(kFiliais, "4", "c"), marking(kFiliais, "5", "d"), marking(kFiliais, "6", "e"), marking(kFiliais, "7", "f")});
     f.run();
 
     f.verifyEndedCleanly();
@@ -527,8 +498,9 @@ void TestScriptRun::secondOfThreeFails()
     QFETCH(bool, tableMade);
 
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     const QStringList setUp = localSetUp(QStringLiteral("0"));
-    TempFirebirdDatabase &loja1 = f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
+    const QString loja1 = f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
     f.addDatabase(false, QStringLiteral("LOJA2"), setUp);
     f.addScripts({{kMatriz, "1", mark("a")}, {kMatriz, "2", second}, {kMatriz, "3", mark("d")},
                   {kFiliais, "1", mark("z")}});
@@ -541,7 +513,7 @@ void TestScriptRun::secondOfThreeFails()
     QCOMPARE(aguarde->Tag, 1);
     QCOMPARE(f.log(QStringLiteral("LOJA1")), applied);
     QCOMPARE(f.versions(QStringLiteral("LOJA1")), QStringList{"2"});
-    QCOMPARE(loja1.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOVA'"),
+    QCOMPARE(TempFirebirdDatabase::value(loja1, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOVA'"),
              tableMade ? QStringLiteral("1") : QStringLiteral("0"));
     // The next database follows.
     QCOMPARE(f.log(QStringLiteral("LOJA2")), QStringLiteral("z,"));
@@ -560,7 +532,7 @@ void TestScriptRun::secondOfThreeFails()
     const QString message = failureMessage(setUp, {{mark("a")}, executed});
     QVERIFY(!message.isEmpty());
     const QByteArray expected = ansiLines(ScriptErrorFile::errorBlock(message) + executed);
-    QCOMPARE(fileContents(f.workPath(name)), expected);
+    QCOMPARE(testfiles::read(f.sample.workPath(name)), expected);
     QVERIFY(expected.startsWith("/* ERRO: \r\n \r\n"));
     QVERIFY(expected.contains(" \r\n.....  */\r\n \r\n"));
     QVERIFY(!expected.contains("\n\n"));
@@ -569,6 +541,7 @@ void TestScriptRun::secondOfThreeFails()
 void TestScriptRun::twoDatabasesFail()
 {
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     const QStringList setUp = localSetUp(QStringLiteral("0"));
     f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
     f.addDatabase(false, QStringLiteral("LOJA2"), setUp);
@@ -604,6 +577,7 @@ void TestScriptRun::twoDatabasesFail()
 void TestScriptRun::tagResetByTheNextRun()
 {
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
     f.addScripts({{kMatriz, "1", QStringLiteral("INSERT INTO MISSING VALUES (1);")}});
     f.run();
@@ -623,6 +597,7 @@ void TestScriptRun::tagResetByTheNextRun()
 void TestScriptRun::ticksReadOnceAtStart()
 {
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     const QStringList setUp = localSetUp(QStringLiteral("0"));
     f.addDatabase(true, QStringLiteral("LOJA1"), setUp);
     f.addDatabase(false, QStringLiteral("LOJA2"), setUp);
@@ -647,6 +622,7 @@ void TestScriptRun::errorFileCannotBeWritten()
     // The working directory is gone: the failed script cannot be saved, which
     // ends the run with its message instead of a notice.
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
     f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
     f.addScripts({{kMatriz, "1", mark("a") + "\nINSERT INTO MISSING VALUES (1);"}, {kFiliais, "1", mark("z")}});
@@ -669,6 +645,7 @@ void TestScriptRun::failedCommit()
     // The script runs to its end, but its work fails at the commit: that is
     // a failed script, not one applied.
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     const QStringList setUp = localSetUp(QStringLiteral("0"))
                               << QStringLiteral("CREATE TABLE DUP (A INTEGER)") << QStringLiteral("INSERT INTO DUP VALUES (1)")
                               << QStringLiteral("INSERT INTO DUP VALUES (1)");
@@ -693,7 +670,7 @@ void TestScriptRun::failedCommit()
     const QStringList files = f.errorFiles();
     QCOMPARE(files.size(), 1);
     QVERIFY2(files.first().endsWith(QStringLiteral(" M-LOJA1.TXT")), qPrintable(files.first()));
-    const QByteArray contents = fileContents(f.workPath(files.first()));
+    const QByteArray contents = testfiles::read(f.sample.workPath(files.first()));
     QVERIFY(contents.startsWith("/* ERRO: \r\n \r\n"));
     QVERIFY2(contents.contains("IX_DUP"), contents.constData());
     QVERIFY(contents.endsWith(" \r\n.....  */\r\n \r\n" + ansiLines(first)));
@@ -704,6 +681,7 @@ void TestScriptRun::errorFileRunsInIsql()
     // The message repeats the failing statement, comment and all; the saved
     // file must still run as a script once the cause is mended.
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
     f.addScripts({{kMatriz, "1", QStringLiteral("INSERT INTO NOVO (A) VALUES (1) /* cria registro */;")}});
     f.run();
@@ -711,14 +689,15 @@ void TestScriptRun::errorFileRunsInIsql()
     QCOMPARE(f.notices.size(), 1);
     const QStringList files = f.errorFiles();
     QCOMPARE(files.size(), 1);
-    const QString file = f.workPath(files.first());
-    const QByteArray contents = fileContents(file);
+    const QString file = f.sample.workPath(files.first());
+    const QByteArray contents = testfiles::read(file);
     const QByteArray header = contents.left(contents.indexOf(".....  */"));
     QVERIFY2(header.contains("cria registro"), contents.constData());
 
-    TempFirebirdDatabase mended({QStringLiteral("CREATE TABLE NOVO (A INTEGER)")});
-    QCOMPARE(runIsql(file, mended.path()), QString());
-    QCOMPARE(mended.value(QStringLiteral("SELECT COUNT(*) FROM NOVO")), QStringLiteral("1"));
+    std::optional<TempFirebirdDatabase> mended;
+    QVERIFY_STARTS(mended.emplace(QStringList{QStringLiteral("CREATE TABLE NOVO (A INTEGER)")}));
+    QCOMPARE(runIsql(file, mended->path()), QString());
+    QCOMPARE(mended->value(QStringLiteral("SELECT COUNT(*) FROM NOVO")), QStringLiteral("1"));
 }
 
 void TestScriptRun::failedScriptGivesBackTerminator_data()
@@ -752,6 +731,7 @@ void TestScriptRun::failedScriptGivesBackTerminator()
     QFETCH(QString, matrizLog);
 
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
     f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
     QList<RemoteScript> scripts;
@@ -787,8 +767,9 @@ void TestScriptRun::stoppedRun()
     QFETCH(QString, applied);
 
     RunFixture f;
+    QVERIFY_STARTED(f.sample);
     if (kind == "no path") {
-        f.addAlias(QStringLiteral("SEMCAMINHO"), {QStringLiteral("TYPE=INTRBASE")});
+        f.sample.addAlias(QStringLiteral("SEMCAMINHO"), {QStringLiteral("TYPE=INTRBASE")});
         f.addEntry(true, QStringLiteral("SEMCAMINHO"));
     } else {
         f.addDatabase(true, QStringLiteral("LOJA1"),
@@ -798,7 +779,7 @@ void TestScriptRun::stoppedRun()
     f.addDatabase(false, QStringLiteral("LOJA2"), localSetUp(QStringLiteral("0")));
     f.addScripts({{kMatriz, "10", mark("a")}, {kFiliais, "1", mark("z")}});
     if (kind == "no remote table")
-        f.remote().exec(QStringLiteral("DROP TABLE scripts"));
+        f.sample.remote().exec(QStringLiteral("DROP TABLE scripts"));
     aguarde->Tag = 0;
     f.run();
 
@@ -816,7 +797,7 @@ void TestScriptRun::stoppedRun()
     // The window serves the next update as before.
     frmvanduupdate->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
     if (kind == "no remote table") {
-        f.remote().exec(kScriptsTable);
+        f.sample.createScriptsTable();
         f.addScripts({{kFiliais, "1", mark("z")}});
     }
     f.messages.clear();
@@ -842,7 +823,8 @@ void TestScriptRun::stoppedRunKeepsCommittedWork()
     QFETCH(QString, stop);
 
     RunFixture f;
-    TempFirebirdDatabase &loja1 = f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
+    QVERIFY_STARTED(f.sample);
+    const QString loja1 = f.addDatabase(true, QStringLiteral("LOJA1"), localSetUp(QStringLiteral("0")));
     const QList<RemoteScript> scripts{{kMatriz, "1", mark("a")},
                                       {kMatriz, "2", mark("b") + "\nINSERT INTO LATER VALUES (1);"}};
     f.addScripts(scripts);
@@ -853,7 +835,7 @@ void TestScriptRun::stoppedRunKeepsCommittedWork()
             if (std::exchange(stopped, true))
                 return;
             if (stop == "table")
-                f.remote().exec(QStringLiteral("DROP TABLE scripts"));
+                f.sample.remote().exec(QStringLiteral("DROP TABLE scripts"));
             else
                 f.dropRemoteSessions();
         };
@@ -868,12 +850,12 @@ void TestScriptRun::stoppedRunKeepsCommittedWork()
 
     // The next update, with the cause mended.
     if (stop == "table") {
-        f.remote().exec(kScriptsTable);
+        f.sample.createScriptsTable();
         f.addScripts(scripts);
     } else if (stop == "error file") {
         f.restoreWorkingDirectory();
     }
-    loja1.execute({QStringLiteral("CREATE TABLE LATER (A INTEGER)")});
+    TempFirebirdDatabase::execute(loja1, {QStringLiteral("CREATE TABLE LATER (A INTEGER)")});
     f.messages.clear();
     f.run();
 

@@ -140,7 +140,7 @@ void tst_FtpClient::changesDirectories()
     FtpServerProcess server;
     START_SERVER(server);
     QVERIFY(QDir(server.root()).mkpath(QStringLiteral("quorel/kespempresa")));
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("quorel/kespempresa/inside.txt")), "x"));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("quorel/kespempresa/inside.txt")), "x"));
     FtpClient client;
     configure(client, server);
     client.connectToServer();
@@ -163,9 +163,9 @@ void tst_FtpClient::listsEntries()
     FtpServerProcess server;
     START_SERVER(server);
     const QDateTime recent = QDateTime::currentDateTime().addDays(-10);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("a.txt")), "abc", recent));
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("name with blanks.txt")), "12345", recent));
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("old.bin")), "1",
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("a.txt")), "abc", recent));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("name with blanks.txt")), "12345", recent));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("old.bin")), "1",
                       QDateTime(QDate(2019, 3, 4), QTime(15, 30), Qt::LocalTime)));
     QVERIFY(QDir(server.root()).mkdir(QStringLiteral("sub")));
 
@@ -202,7 +202,7 @@ void tst_FtpClient::sizes()
 {
     FtpServerProcess server;
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("f.bin")), QByteArray(12345, 'x')));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("f.bin")), QByteArray(12345, 'x')));
     QVERIFY(QDir(server.root()).mkdir(QStringLiteral("d")));
     FtpClient client;
     configure(client, server);
@@ -232,11 +232,11 @@ void tst_FtpClient::fetches()
     FtpServerProcess server({}, host);
     START_SERVER(server);
     const QByteArray content = randomBytes(5 * 1024 * 1024 + 123);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("KespEmpr.rar")), content));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("KespEmpr.rar")), content));
 
     QTemporaryDir local;
     const QString target = local.filePath(QStringLiteral("KespEmpr.rar"));
-    QVERIFY(writeFile(target, QByteArray(8 * 1024 * 1024, 'j'))); // longer: must be truncated
+    QVERIFY(testfiles::write(target, QByteArray(8 * 1024 * 1024, 'j'))); // longer: must be truncated
 
     FtpClient client;
     EventLog log(client);
@@ -248,14 +248,14 @@ void tst_FtpClient::fetches()
     QCOMPARE(log.sequence(), OneTransfer);
     QVERIFY(strictlyRising(log.counts()));
     QCOMPARE(log.counts().last(), qint64(content.size()));
-    QVERIFY(readFile(target) == content);
+    QVERIFY(testfiles::read(target) == content);
 }
 
 void tst_FtpClient::statusOrderOfOneRun()
 {
     FtpServerProcess server;
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("a.exe")), randomBytes(300000)));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("a.exe")), randomBytes(300000)));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -279,7 +279,7 @@ void tst_FtpClient::refusedFetchKeepsSession()
 {
     FtpServerProcess server;
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("there.txt")), "here"));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("there.txt")), "here"));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -289,14 +289,14 @@ void tst_FtpClient::refusedFetchKeepsSession()
              QStringLiteral("No such file or directory."));
     QVERIFY(log.sequence().isEmpty());
     client.get(QStringLiteral("there.txt"), local.filePath("t"));
-    QCOMPARE(readFile(local.filePath("t")), QByteArray("here"));
+    QCOMPARE(testfiles::read(local.filePath("t")), QByteArray("here"));
 }
 
 void tst_FtpClient::unwritableLocalPathRaisesFirst()
 {
     FtpServerProcess server;
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("there.txt")), "here"));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("there.txt")), "here"));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -343,7 +343,7 @@ void tst_FtpClient::disconnectDuringTransfer()
     QFETCH(bool, fetch);
     FtpServerProcess server;
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("big.bin")), randomBytes(16 * 1024 * 1024)));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("big.bin")), randomBytes(16 * 1024 * 1024)));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -377,7 +377,7 @@ void tst_FtpClient::deleteDuringTransfer()
 {
     FtpServerProcess server;
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf(QStringLiteral("big.bin")), randomBytes(4 * 1024 * 1024)));
+    QVERIFY(testfiles::write(server.pathOf(QStringLiteral("big.bin")), randomBytes(4 * 1024 * 1024)));
     QTemporaryDir local;
     auto *client = new FtpClient;
     EventLog log(*client);

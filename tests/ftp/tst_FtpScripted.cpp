@@ -95,7 +95,7 @@ void tst_FtpScripted::listings()
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, names);
     const QString listingFile = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(writeFile(listingFile, reply));
+    QVERIFY(testfiles::write(listingFile, reply));
     FtpServerProcess server({"--listing", listingFile});
     START_SERVER(server);
     FtpClient client;
@@ -124,7 +124,7 @@ void tst_FtpScripted::sizeOtherThan213()
     QFETCH(QString, reply);
     FtpServerProcess server({"--size-reply", reply});
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf("f.bin"), "1234"));
+    QVERIFY(testfiles::write(server.pathOf("f.bin"), "1234"));
     FtpClient client;
     configure(client, server);
     client.connectToServer();
@@ -145,7 +145,7 @@ void tst_FtpScripted::abortedAfterTransfer()
     FtpServerProcess server({"--retr-closing-reply", reply});
     START_SERVER(server);
     const QByteArray content = pattern(1024 * 1024);
-    QVERIFY(writeFile(server.pathOf("f.bin"), content));
+    QVERIFY(testfiles::write(server.pathOf("f.bin"), content));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -161,7 +161,7 @@ void tst_FtpScripted::connectionDroppedDuringFetch()
 {
     FtpServerProcess server({"--drop-retr-after", "1048576"});
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(4 * 1024 * 1024)));
+    QVERIFY(testfiles::write(server.pathOf("f.bin"), pattern(4 * 1024 * 1024)));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -220,7 +220,7 @@ void tst_FtpScripted::eightBitNames()
     QVERIFY2(lines.at(0).endsWith(u' ' + name), qPrintable(lines.at(0)));
     QCOMPARE(client.size(name), qint64(content.size()));
     client.get(name, local.filePath("r"));
-    QCOMPARE(readFile(local.filePath("r")), content);
+    QCOMPARE(testfiles::read(local.filePath("r")), content);
 }
 
 void tst_FtpScripted::idleTimeout_data()
@@ -242,7 +242,7 @@ void tst_FtpScripted::idleTimeout()
     QFETCH(bool, fetch);
     FtpServerProcess server(serverOptions);
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(1024 * 1024)));
+    QVERIFY(testfiles::write(server.pathOf("f.bin"), pattern(1024 * 1024)));
     QTemporaryDir local;
     FtpClient client;
     EventLog log(client);
@@ -283,13 +283,13 @@ void tst_FtpScripted::dataChannel()
     QFETCH(bool, passive);
     FtpServerProcess server(serverOptions);
     START_SERVER(server);
-    QVERIFY(writeFile(server.pathOf("f.bin"), pattern(100000)));
+    QVERIFY(testfiles::write(server.pathOf("f.bin"), pattern(100000)));
     QTemporaryDir local;
     FtpClient client;
     configure(client, server, passive);
     client.connectToServer();
     client.get(QStringLiteral("f.bin"), local.filePath("f.bin"));
-    QCOMPARE(readFile(local.filePath("f.bin")), pattern(100000));
+    QCOMPARE(testfiles::read(local.filePath("f.bin")), pattern(100000));
 }
 
 QTEST_GUILESS_MAIN(tst_FtpScripted)

@@ -1,0 +1,4 @@
+#pragma once
+
+// The glyphs and pictures of the window definitions.
+void loadFormImages();
