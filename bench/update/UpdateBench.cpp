@@ -85,7 +85,8 @@ public:
         m_sample.addLocalDatabase(QStringLiteral("BASEM"));
         m_sample.addLocalDatabase(QStringLiteral("BASEF"));
         m_sample.startFtpServer();
-        setUpPrograms();
+        m_sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
+        m_sample.addStores();
         setUpServer(files);
         if (!m_sample.failure().isEmpty())
             throw platform::Error(QStringLiteral("the installation is not complete: ") + m_sample.failure());
@@ -96,17 +97,6 @@ public:
     bool waitForArchivers() const { return m_sample.archiver().waitForCalls(2); }
 
 private:
-    void setUpPrograms()
-    {
-        m_sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
-        m_sample.createFile(QStringLiteral("matriz/Sys_VestLoja.exe"), "old head office program");
-        m_sample.createFile(QStringLiteral("filial/Sys_Vest.exe"), "old branch program");
-        m_sample.addCompany(1, m_sample.path(QStringLiteral("matriz")), QStringLiteral("Sys_VestLoja.exe"),
-                            QStringLiteral("BASEM"));
-        m_sample.addCompany(2, m_sample.path(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
-                            QStringLiteral("BASEF"));
-    }
-
     void setUpServer(int files)
     {
         const QDateTime date(QDate::currentDate().addDays(-3), QTime(15, 0));

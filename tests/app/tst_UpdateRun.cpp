@@ -127,12 +127,7 @@ public:
             sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
         }
         if (kind == Kind::CompanyGroup) {
-            sample.createFile(QStringLiteral("loja matriz/Sys_VestLoja.exe"), "old head office program");
-            sample.createFile(QStringLiteral("filial/Sys_Vest.exe"), "old branch program");
-            sample.addCompany(1, sample.path(QStringLiteral("loja matriz")), QStringLiteral("Sys_VestLoja.exe"),
-                              QStringLiteral("BASEM"));
-            sample.addCompany(2, sample.path(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
-                              QStringLiteral("BASEF"));
+            sample.addStores();
         } else if (kind == Kind::SingleStore) {
             sample.createFile(QStringLiteral("Sys_Vest.exe"), "old store program");
             sample.createFile(QStringLiteral("Sys_Vest.INI"), "ALIAS=        BASEF\r\nOUTRA=1\r\n");
