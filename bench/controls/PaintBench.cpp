@@ -62,5 +62,17 @@ int main(int argc, char **argv)
                                                     "e os <b><i>terminais</i></b>")}});
     std::printf("mark-up label, three lines, three passes:   %.3f ms per paint\n",
                 millisecondsPerPaint(markupWindow, rounds));
+
+    QWidget captionWindow;
+    captionWindow.resize(400, 30);
+    TmyLabel3D ellipsis(&captionWindow);
+    QString longCaption;
+    while (longCaption.size() < 2000)
+        longCaption += QStringLiteral("arquivo de relatório mensal %1, ").arg(longCaption.size());
+    longCaption.truncate(2000);
+    loadControl(ellipsis, {{"AutoSize", false}, {"Width", 400}, {"Height", 30},
+                           {"EllipsesStyle", QVariant::fromValue(TmyLabel3D::esEnd)}, {"Caption", longCaption}});
+    std::printf("2,000-character caption cut with esEnd:     %.3f ms per paint\n",
+                millisecondsPerPaint(captionWindow, std::max(1, rounds / 10)));
     return 0;
 }

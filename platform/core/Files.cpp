@@ -1,5 +1,6 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/DirectoryIndex.h"
 #include "platform/core/WildcardMask.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ bool entryExists(const QString &path)
 // the first in code order, so the choice does not depend on the directory.
 QString findIgnoringCase(const QString &dir, const QString &name)
 {
+    if (const std::optional<QString> indexed = DirectoryIndex::instance().findIgnoringCase(dir, name))
+        return *indexed;
     QString found;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {

@@ -150,12 +150,29 @@ private:
                 tail = line.text.mid(slash);
             }
         }
-        while (!head.isEmpty() && width(head + dots + tail) > m_width)
-            head.chop(1);
+        head.truncate(fittingHead(head, dots + tail));
         if (line.accel >= head.size())
             line.accel = -1;
         line.text = head + dots + tail;
         return line;
+    }
+
+    // How many leading characters of head fit before the rest: the longest
+    // such part, or none. A longer head is never narrower, so bisection finds
+    // the cut that dropping one character at a time would; its measures
+    // shrink towards the cut, which keeps a long caption cheap.
+    qsizetype fittingHead(const QString &head, const QString &rest) const
+    {
+        qsizetype fits = 0;
+        qsizetype tooLong = head.size() + 1;
+        while (tooLong - fits > 1) {
+            const qsizetype middle = fits + (tooLong - fits) / 2;
+            if (width(head.left(middle) + rest) <= m_width)
+                fits = middle;
+            else
+                tooLong = middle;
+        }
+        return fits;
     }
 
     QFontMetrics m_metrics;

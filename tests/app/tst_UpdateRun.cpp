@@ -127,12 +127,7 @@ public:
             sample.createFile(QStringLiteral("KespEmpr.exe"), "old company program");
         }
         if (kind == Kind::CompanyGroup) {
-            sample.createFile(QStringLiteral("loja matriz/Sys_VestLoja.exe"), "old head office program");
-            sample.createFile(QStringLiteral("filial/Sys_Vest.exe"), "old branch program");
-            sample.addCompany(1, sample.path(QStringLiteral("loja matriz")), QStringLiteral("Sys_VestLoja.exe"),
-                              QStringLiteral("BASEM"));
-            sample.addCompany(2, sample.path(QStringLiteral("filial")), QStringLiteral("Sys_Vest.exe"),
-                              QStringLiteral("BASEF"));
+            sample.addStores();
         } else if (kind == Kind::SingleStore) {
             sample.createFile(QStringLiteral("Sys_Vest.exe"), "old store program");
             sample.createFile(QStringLiteral("Sys_Vest.INI"), "ALIAS=        BASEF\r\nOUTRA=1\r\n");
@@ -237,6 +232,8 @@ private slots:
     void namesNeverFetched();
     void namesWithBlanks_data();
     void namesWithBlanks();
+    void caseVariantsDuringTheRun_data();
+    void caseVariantsDuringTheRun();
     void eightBitNames_data();
     void eightBitNames();
     void emptyDirectory();
@@ -567,6 +564,73 @@ void TestUpdateRun::namesWithBlanks()
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(readFile(scene.sample.workPath("Nota Fiscal.xml")), wholeName);
     QCOMPARE(readFile(scene.sample.workPath("Fiscal.xml")), lastWord);
+}
+
+void TestUpdateRun::caseVariantsDuringTheRun_data()
+{
+    // Files as "name|contents|HH:mm" (server and work directory before the
+    // run); the change another program makes in the work directory while
+    // a.dat is fetched; the work directory's lib.dll and leia.txt, of any
+    // letter case, after the run ("name|contents").
+    QTest::addColumn<QStringList>("server");
+    QTest::addColumn<QStringList>("local");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("the run's own copy, same date") << QStringList{"LEIA.txt|upper|15:00", "Leia.TXT|mixed|15:00"}
+                                                   << QStringList{} << "" << QStringList{"LEIA.txt|upper"};
+    QTest::newRow("the run's own copy, later date") << QStringList{"LEIA.txt|upper|15:00", "Leia.TXT|mixed|16:00"}
+                                                    << QStringList{} << "" << QStringList{"LEIA.txt|mixed"};
+    QTest::newRow("appears meanwhile") << QStringList{"a.dat|a|15:00", "lib.dll|server|15:00"} << QStringList{}
+                                       << "+LIB.DLL|local|15:00" << QStringList{"LIB.DLL|local"};
+    QTest::newRow("disappears meanwhile") << QStringList{"a.dat|a|15:00", "lib.dll|server|15:00"}
+                                          << QStringList{"LIB.DLL|local|15:00"} << "-LIB.DLL"
+                                          << QStringList{"lib.dll|server"};
+}
+
+// The work directory changes under another letter case while the run goes
+// through it, by the run's own fetches or by another program: every look at
+// a name sees the directory as it is then, as on Windows, where the case
+// variants are one file.
+void TestUpdateRun::caseVariantsDuringTheRun()
+{
+    QFETCH(QStringList, server);
+    QFETCH(QStringList, local);
+    QFETCH(QString, change);
+    QFETCH(QStringList, after);
+
+    const auto dated = [](const QString &hour) { return recent(hour.left(2).toInt(), hour.mid(3).toInt()); };
+    UpdateScene scene;
+    QVERIFY_STARTED(scene.sample);
+    for (const QString &file : server)
+        scene.sample.addServerFile("kespempresa", file.section('|', 0, 0), file.section('|', 1, 1).toUtf8(),
+                                   dated(file.section('|', 2)));
+    const auto writeLocal = [&](const QString &file) {
+        scene.sample.createFile(file.section('|', 0, 0), file.section('|', 1, 1).toUtf8(), dated(file.section('|', 2)));
+    };
+    for (const QString &file : local)
+        writeLocal(file);
+    scene.start();
+
+    bool changed = change.isEmpty();
+    QObject::connect(control<platform::ftp::FtpClient>("ftpupdate"), &platform::ftp::FtpClient::workEnd,
+                     frmvanduupdate, [&] {
+                         if (changed || caption("Label3") != "a.dat")
+                             return;
+                         changed = true;
+                         if (change.startsWith('+'))
+                             writeLocal(change.mid(1));
+                         else
+                             QVERIFY(QFile::remove(scene.sample.workPath(change.mid(1))));
+                     });
+    scene.pressUpdate();
+
+    QVERIFY(changed);
+    QCOMPARE(caption("lblstatus"), Success);
+    QStringList found;
+    for (const QString &name : QDir(scene.sample.workDir()).entryList({"lib.dll", "leia.txt"}, QDir::Files))
+        found << name + '|' + readFile(scene.sample.workPath(name));
+    QCOMPARE(found, after);
 }
 
 void TestUpdateRun::eightBitNames_data()

@@ -256,6 +256,27 @@ void TestVclText::measure_data()
     QTest::newRow("blanks at a break count for nothing") << "aaa bbb     ccc" << narrow << wrap
                                                          << QStringList{"aaa bbb", "ccc"};
     QTest::newRow("empty") << "" << 500 << 0 << QStringList();
+
+    // The cut keeps the longest head that fits with the dots, to the pixel.
+    const int end = int(DT_END_ELLIPSIS);
+    const auto fit = [](const QString &line) { return testMetrics().horizontalAdvance(line); };
+    QTest::newRow("end ellipsis, head just fits") << "Atualização" << fit("Atual...") << end
+                                                  << QStringList{"Atual..."};
+    QTest::newRow("end ellipsis, a pixel less") << "Atualização" << fit("Atual...") - 1 << end
+                                                << QStringList{"Atua..."};
+    QTest::newRow("end ellipsis, room for one character") << "Atualização" << fit("A...") << end
+                                                          << QStringList{"A..."};
+    QTest::newRow("end ellipsis, no room but the dots") << "Atualização" << 1 << end << QStringList{"..."};
+    QTest::newRow("end ellipsis, whole text fits") << "Atualização" << fit("Atualização") << end
+                                                   << QStringList{"Atualização"};
+    const QString longText = QString(QStringLiteral("relatório mensal ")).repeated(120);
+    QTest::newRow("end ellipsis, long text") << longText << fit(longText.left(37) + "...") << end
+                                             << QStringList{longText.left(37) + "..."};
+    QTest::newRow("end ellipsis, long text cut near its end")
+        << longText << fit(longText.left(1900) + "...") << end << QStringList{longText.left(1900) + "..."};
+    QTest::newRow("path ellipsis keeps the name") << "C:\\dados\\sistema\\KespEmpr.exe"
+                                                  << fit("C:\\dad...\\KespEmpr.exe") << int(DT_PATH_ELLIPSIS)
+                                                  << QStringList{"C:\\dad...\\KespEmpr.exe"};
 }
 
 void TestVclText::measure()

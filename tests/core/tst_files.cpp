@@ -24,6 +24,8 @@ private slots:
     void wildcardMask();
     void resolve_data();
     void resolve();
+    void resolveWhileTheDirectoryChanges_data();
+    void resolveWhileTheDirectoryChanges();
     void find_data();
     void find();
     void exists_data();
@@ -135,6 +137,64 @@ void TestFiles::resolve()
     QCOMPARE(files::resolve(given), root + u'/' + expected);
     QString absolute = root + u'\\' + given;
     QCOMPARE(files::resolve(absolute.replace(u'/', u'\\')), root + u'/' + expected);
+}
+
+// Another program (or the run itself) changes the directory between two
+// lookups of the same name, at once: the second lookup sees the change.
+void TestFiles::resolveWhileTheDirectoryChanges_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QStringList>("changes"); // "+file", "-file", "-directory/", "from>to"
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("appears under another case") << QStringList{} << "lib.dll" << QStringList{"+LIB.DLL"} << "LIB.DLL"
+                                                << true;
+    QTest::newRow("disappears") << QStringList{"LIB.DLL"} << "lib.dll" << QStringList{"-LIB.DLL"} << "lib.dll"
+                                << false;
+    QTest::newRow("renamed to a third case") << QStringList{"LIB.DLL"} << "lib.dll"
+                                             << QStringList{"LIB.DLL>Lib.Dll"} << "Lib.Dll" << true;
+    QTest::newRow("renamed away") << QStringList{"LIB.DLL"} << "lib.dll" << QStringList{"LIB.DLL>outra.dll"}
+                                  << "lib.dll" << false;
+    QTest::newRow("one earlier in code order appears") << QStringList{"lib.DLL"} << "Lib.dll"
+                                                       << QStringList{"+LIB.DLL"} << "LIB.DLL" << true;
+    QTest::newRow("the earlier one disappears") << QStringList{"LIB.DLL", "lib.DLL"} << "Lib.dll"
+                                                << QStringList{"-LIB.DLL"} << "lib.DLL" << true;
+    QTest::newRow("comes, goes and comes back") << QStringList{} << "lib.dll"
+                                                << QStringList{"+LIB.DLL", "-LIB.DLL", "+Lib.dll"} << "Lib.dll"
+                                                << true;
+    QTest::newRow("directory made anew") << QStringList{"Dados/A.TXT"} << "dados\\a.txt"
+                                         << QStringList{"-Dados/A.TXT", "-Dados/", "+DADOS/a.Txt"} << "DADOS/a.Txt"
+                                         << true;
+}
+
+void TestFiles::resolveWhileTheDirectoryChanges()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, given);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, expected);
+    QFETCH(bool, exists);
+    for (const QString &name : before)
+        makeFile(name);
+    const QString root = QDir(m_dir->path()).canonicalPath();
+    CurrentDirectory cwd(root);
+    files::resolve(given);
+
+    for (const QString &change : changes) {
+        const QString name = change.mid(1);
+        if (change.startsWith(u'+'))
+            makeFile(name);
+        else if (change.endsWith(u'/'))
+            QVERIFY(QDir(root).rmdir(name));
+        else if (change.startsWith(u'-'))
+            QVERIFY(QFile::remove(path(name)));
+        else
+            QVERIFY(QFile::rename(path(change.section(u'>', 0, 0)), path(change.section(u'>', 1))));
+    }
+    QCOMPARE(files::resolve(given), root + u'/' + expected);
+    QCOMPARE(files::fileExists(given), exists);
 }
 
 void TestFiles::find_data()

@@ -1,9 +1,13 @@
 #include "platform/vcl/Color.h"
 #include "platform/vcl/FontSubstitutes.h"
 #include "platform/vcl/Gauge.h"
+#include "platform/vcl/Image.h"
 
+#include <QBackingStore>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 using namespace platform::vcl;
@@ -24,6 +28,8 @@ private slots:
     void gaugeRangeKeepsProgress();
     void gaugePaintsItsShare_data();
     void gaugePaintsItsShare();
+    void imagePaintsAsALabel_data();
+    void imagePaintsAsALabel();
     void windowsFacesKeepTheirWidths_data();
     void windowsFacesKeepTheirWidths();
 };
@@ -141,6 +147,57 @@ void TestVcl::gaugePaintsItsShare()
     for (int x = 0; x < picture.width(); ++x)
         yellow += QColor(picture.pixel(x, 2)) == QColor(Qt::yellow) ? 1 : 0;
     QCOMPARE(yellow, 400 * progress / 100);
+}
+
+void TestVcl::imagePaintsAsALabel_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<bool>("transparent");
+
+    QTest::newRow("the control's size") << QSize(300, 200) << false;
+    QTest::newRow("smaller") << QSize(120, 90) << false;
+    QTest::newRow("larger") << QSize(400, 260) << false;
+    QTest::newRow("with transparent parts") << QSize(300, 200) << true;
+}
+
+// The picture control looks as a label with the same picture in its top left
+// corner does, also where opaque controls above it leave a region of many
+// rectangles, and shows its parent through what the picture does not cover.
+void TestVcl::imagePaintsAsALabel()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(bool, transparent);
+
+    QImage pattern(pictureSize, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, transparent && x % 7 == 0 ? 0 : 255));
+    }
+    const auto shown = [&](auto *picture) {
+        QWidget window;
+        window.resize(320, 220);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::darkCyan);
+        window.setPalette(palette);
+        picture->setParent(&window);
+        picture->setGeometry(10, 10, 300, 200);
+        picture->setPixmap(QPixmap::fromImage(pattern));
+        for (const QRect &place : {QRect(40, 30, 60, 50), QRect(150, 100, 80, 40), QRect(20, 150, 200, 20)}) {
+            auto *cover = new QWidget(&window);
+            cover->setGeometry(place);
+            cover->setAutoFillBackground(true);
+        }
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return QImage();
+        window.repaint();
+        return static_cast<QImage *>(window.backingStore()->paintDevice())->copy(window.rect());
+    };
+    auto *label = new QLabel;
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QImage shownByImage = shown(new Image);
+    QVERIFY(!shownByImage.isNull());
+    QCOMPARE(shownByImage, shown(label));
 }
 
 void TestVcl::windowsFacesKeepTheirWidths_data()
