@@ -18,11 +18,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -138,6 +140,34 @@ double mirrorWithLftp(const Scene &scene)
     return secondsOf(timer);
 }
 
+// Connections closed on this machine and still waiting out their last
+// minute (TCP's TIME-WAIT state). Each holds a port.
+int closingConnections()
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        count += fields.size() > 3 && fields.at(3) == "06";
+    }
+    return count;
+}
+
+// Ten thousand data connections leave as many ports waiting; while they are,
+// finding a free port for each new one slows down. The update run waits until
+// lftp's have gone, so that both start from the same state.
+double waitForClosedConnections(int before)
+{
+    constexpr int MaxWaitMs = 90000;
+    QElapsedTimer timer;
+    timer.start();
+    while (closingConnections() > before + 100 && timer.elapsed() < MaxWaitMs)
+        QThread::msleep(500);
+    return secondsOf(timer);
+}
+
 template <typename T>
 T *control(const char *name)
 {
@@ -245,7 +275,10 @@ int main(int argc, char **argv)
     try {
         PrivateMariaDb mariaDb;
         Scene scene(files);
+        const int closing = closingConnections();
         const double mirror = mirrorWithLftp(scene);
+        out() << QStringLiteral("waited %1 s for lftp's closed connections to go\n")
+                     .arg(waitForClosedConnections(closing), 0, 'f', 1);
         const RunTimes times = runThroughTheWindow();
         if (!scene.waitForArchivers())
             throw platform::Error(QStringLiteral("the archiver was not started for both stores"));
