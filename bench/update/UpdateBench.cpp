@@ -1,8 +1,10 @@
 // Runs a whole update through the real main window: the company-group
 // directory holds N new files of 1 KB, each store directory one archive, the
 // scripts step finds nothing to do. From the same server, in the same run,
-// lftp mirrors the same three directories. Prints both times, the time of
-// each 1,000 files of the company-group block and the peak RSS.
+// lftp mirrors the same three directories, once before and once after; the
+// faster of the two is the measure, since a machine shared with other work
+// slows one or the other. Prints the times, the time of each 1,000 files of
+// the company-group block and the peak RSS.
 //
 //   vu_bench_update [files, default 10000]
 //
@@ -18,11 +20,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -138,6 +142,34 @@ double mirrorWithLftp(const Scene &scene)
     return secondsOf(timer);
 }
 
+// Connections closed on this machine and still waiting out their last
+// minute (TCP's TIME-WAIT state). Each holds a port.
+int closingConnections()
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        count += fields.size() > 3 && fields.at(3) == "06";
+    }
+    return count;
+}
+
+// Ten thousand data connections leave as many ports waiting; while they are,
+// finding a free port for each new one slows down. Each transfer run waits
+// until the previous one's have gone, so that all start from the same state.
+double waitForClosedConnections(int before)
+{
+    constexpr int MaxWaitMs = 90000;
+    QElapsedTimer timer;
+    timer.start();
+    while (closingConnections() > before + 100 && timer.elapsed() < MaxWaitMs)
+        QThread::msleep(500);
+    return secondsOf(timer);
+}
+
 template <typename T>
 T *control(const char *name)
 {
@@ -207,13 +239,17 @@ QList<double> chunkTimes(const RunTimes &times, int files)
     return chunks;
 }
 
-bool report(const RunTimes &times, double mirror, const QList<double> &chunks, int files)
+bool report(const RunTimes &times, const QList<double> &mirrors, const QList<double> &chunks, int files)
 {
     const double run = times.total;
+    const double mirror = *std::min_element(mirrors.cbegin(), mirrors.cend());
     const double ratio = run / mirror;
     out() << QStringLiteral("files: %1 of 1 KB in kespempresa, one archive in matriz and filiais\n").arg(files)
           << QStringLiteral("update run:  %1 s\n").arg(run, 0, 'f', 2)
-          << QStringLiteral("lftp mirror: %1 s\n").arg(mirror, 0, 'f', 2)
+          << QStringLiteral("lftp mirror: %1 s (before the run %2 s, after it %3 s)\n")
+                 .arg(mirror, 0, 'f', 2)
+                 .arg(mirrors.first(), 0, 'f', 2)
+                 .arg(mirrors.last(), 0, 'f', 2)
           << QStringLiteral("ratio:       %1 (target <= %2)\n").arg(ratio, 0, 'f', 2).arg(MaxRunRatio, 0, 'f', 1);
     for (qsizetype i = 0; i < chunks.size(); ++i) {
         const int first = int(i) * Chunk + 1;
@@ -245,13 +281,18 @@ int main(int argc, char **argv)
     try {
         PrivateMariaDb mariaDb;
         Scene scene(files);
-        const double mirror = mirrorWithLftp(scene);
+        const int closing = closingConnections();
+        QList<double> mirrors{mirrorWithLftp(scene)};
+        double waited = waitForClosedConnections(closing);
         const RunTimes times = runThroughTheWindow();
         if (!scene.waitForArchivers())
             throw platform::Error(QStringLiteral("the archiver was not started for both stores"));
         if (times.transferStarts.size() != files + 5)
             throw platform::Error(QStringLiteral("%1 transfers instead of %2").arg(times.transferStarts.size()).arg(files + 5));
-        return report(times, mirror, chunkTimes(times, files), files) ? 0 : 1;
+        waited += waitForClosedConnections(closing);
+        mirrors << mirrorWithLftp(scene);
+        out() << QStringLiteral("waited %1 s in all for closed connections to go\n").arg(waited, 0, 'f', 1);
+        return report(times, mirrors, chunkTimes(times, files), files) ? 0 : 1;
     } catch (const std::exception &e) {
         out() << "failed: " << platform::messageOf(e) << Qt::endl;
         return 2;
