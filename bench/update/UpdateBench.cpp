@@ -170,6 +170,33 @@ double waitForClosedConnections(int before)
     return secondsOf(timer);
 }
 
+// The FTP client alone, as the run uses it but with no window: SIZE and RETR
+// for every file of the company-group directory.
+double fetchWithClientAlone(const Scene &scene)
+{
+    QTemporaryDir target;
+    platform::ftp::FtpClient client;
+    client.setHost(QStringLiteral("127.0.0.1"));
+    client.setPort(scene.ftp().port());
+    client.setUsername(FtpServerProcess::user());
+    client.setPassword(FtpServerProcess::password());
+    client.setPassive(true);
+    QElapsedTimer timer;
+    timer.start();
+    client.connectToServer();
+    client.changeDir(QStringLiteral("quorel"));
+    client.changeDir(ServerDirectories.first());
+    QStringList lines;
+    client.list(lines);
+    const platform::ftp::DirectoryListing &listing = client.directoryListing();
+    for (qsizetype m = 0; m < listing.count(); ++m) {
+        client.size(listing.at(m).name);
+        client.get(listing.at(m).name, target.filePath(listing.at(m).name));
+    }
+    client.disconnect();
+    return secondsOf(timer);
+}
+
 template <typename T>
 T *control(const char *name)
 {
@@ -291,7 +318,11 @@ int main(int argc, char **argv)
             throw platform::Error(QStringLiteral("%1 transfers instead of %2").arg(times.transferStarts.size()).arg(files + 5));
         waited += waitForClosedConnections(closing);
         mirrors << mirrorWithLftp(scene);
-        out() << QStringLiteral("waited %1 s in all for closed connections to go\n").arg(waited, 0, 'f', 1);
+        waited += waitForClosedConnections(closing);
+        const double clientAlone = fetchWithClientAlone(scene);
+        out() << QStringLiteral("waited %1 s in all for closed connections to go\n").arg(waited, 0, 'f', 1)
+              << QStringLiteral("FtpClient alone, SIZE and RETR of the company-group files, no window: %1 s\n")
+                     .arg(clientAlone, 0, 'f', 2);
         return report(times, mirrors, chunkTimes(times, files), files) ? 0 : 1;
     } catch (const std::exception &e) {
         out() << "failed: " << platform::messageOf(e) << Qt::endl;
