@@ -159,14 +159,43 @@ int closingConnections()
 
 // Ten thousand data connections leave as many ports waiting; while they are,
 // finding a free port for each new one slows down. Each transfer run waits
-// until the previous one's have gone, so that all start from the same state.
-double waitForClosedConnections(int before)
+// until those of the runs before it (this program's or others') have gone,
+// so that all start from the same state.
+double waitForClosedConnections()
 {
+    constexpr int QuietCount = 500;
     constexpr int MaxWaitMs = 90000;
     QElapsedTimer timer;
     timer.start();
-    while (closingConnections() > before + 100 && timer.elapsed() < MaxWaitMs)
+    while (closingConnections() > QuietCount && timer.elapsed() < MaxWaitMs)
         QThread::msleep(500);
+    return secondsOf(timer);
+}
+
+// The FTP client alone, as the run uses it but with no window: SIZE and RETR
+// for every file of the company-group directory.
+double fetchWithClientAlone(const Scene &scene)
+{
+    QTemporaryDir target;
+    platform::ftp::FtpClient client;
+    client.setHost(QStringLiteral("127.0.0.1"));
+    client.setPort(scene.ftp().port());
+    client.setUsername(FtpServerProcess::user());
+    client.setPassword(FtpServerProcess::password());
+    client.setPassive(true);
+    QElapsedTimer timer;
+    timer.start();
+    client.connectToServer();
+    client.changeDir(QStringLiteral("quorel"));
+    client.changeDir(ServerDirectories.first());
+    QStringList lines;
+    client.list(lines);
+    const platform::ftp::DirectoryListing &listing = client.directoryListing();
+    for (qsizetype m = 0; m < listing.count(); ++m) {
+        client.size(listing.at(m).name);
+        client.get(listing.at(m).name, target.filePath(listing.at(m).name));
+    }
+    client.disconnect();
     return secondsOf(timer);
 }
 
@@ -281,17 +310,21 @@ int main(int argc, char **argv)
     try {
         PrivateMariaDb mariaDb;
         Scene scene(files);
-        const int closing = closingConnections();
+        double waited = waitForClosedConnections();
         QList<double> mirrors{mirrorWithLftp(scene)};
-        double waited = waitForClosedConnections(closing);
+        waited += waitForClosedConnections();
         const RunTimes times = runThroughTheWindow();
         if (!scene.waitForArchivers())
             throw platform::Error(QStringLiteral("the archiver was not started for both stores"));
         if (times.transferStarts.size() != files + 5)
             throw platform::Error(QStringLiteral("%1 transfers instead of %2").arg(times.transferStarts.size()).arg(files + 5));
-        waited += waitForClosedConnections(closing);
+        waited += waitForClosedConnections();
         mirrors << mirrorWithLftp(scene);
-        out() << QStringLiteral("waited %1 s in all for closed connections to go\n").arg(waited, 0, 'f', 1);
+        waited += waitForClosedConnections();
+        const double clientAlone = fetchWithClientAlone(scene);
+        out() << QStringLiteral("waited %1 s in all for closed connections to go\n").arg(waited, 0, 'f', 1)
+              << QStringLiteral("FtpClient alone, SIZE and RETR of the company-group files, no window: %1 s\n")
+                     .arg(clientAlone, 0, 'f', 2);
         return report(times, mirrors, chunkTimes(times, files), files) ? 0 : 1;
     } catch (const std::exception &e) {
         out() << "failed: " << platform::messageOf(e) << Qt::endl;
