@@ -7,6 +7,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Strings.h"
 #include "platform/vcl/ControlLook.h"
+#include "platform/vcl/CachedItemDelegate.h"
 #include "platform/vcl/FormBehavior.h"
 #include "forms/FormImages.h"
 #include "app/FtpSettings.h"
@@ -145,6 +146,9 @@ void Tfrmvanduupdate::setUpLook()
 void Tfrmvanduupdate::setUpComponents()
 {
     StatusBar1->addWidget(StatusPanel1, 1);
+    // The run repaints them at every file it fetches.
+    for (QTreeWidget *tree : {TreeView1, TreeView2, TreeView3})
+        tree->setItemDelegate(new platform::vcl::CachedItemDelegate(tree));
 
     for (int i = 0; i < 5; ++i)
         ImageList1.append(QIcon(QStringLiteral(":/images/ball%1.png").arg(i)));
@@ -623,5 +627,5 @@ void Tfrmvanduupdate::ftpupdateStatus(platform::ftp::Status AStatus, const QStri
         Gauge1->setForeColor(clYellow);
         Gauge1->repaint();
     }
-    repaint();
+    updateWindowNow(this);
 }

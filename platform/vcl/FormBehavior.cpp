@@ -1,5 +1,7 @@
 #include "platform/vcl/FormBehavior.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -43,4 +45,11 @@ bool handleDialogKey(QWidget *window, QKeyEvent *event)
     default:
         return false;
     }
+}
+
+void updateWindowNow(QWidget *window)
+{
+    // A widget that changes asks its window for this one event, which
+    // paints everything out of date.
+    QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
 }

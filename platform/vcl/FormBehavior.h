@@ -4,7 +4,7 @@ class QKeyEvent;
 class QWidget;
 
 // What a window of the platform does on its own: placement on the desktop,
-// the first focus and the dialog keys.
+// the first focus, the dialog keys and painting at once.
 
 // Centres a window on the whole desktop, before it is first shown.
 void centerOnDesktop(QWidget *window);
@@ -16,3 +16,8 @@ void selectFirst(QWidget *firstInTabOrder);
 // Enter presses a push button only while it has the focus, as Space does, and
 // Escape presses nothing. Returns whether the key was taken.
 bool handleDialogKey(QWidget *window, QKeyEvent *event);
+
+// Paints at once, without waiting for the event loop, every part of the
+// window that has changed since it was last painted. The rest already shows
+// what a full repaint would draw again, so the window looks as after one.
+void updateWindowNow(QWidget *window);

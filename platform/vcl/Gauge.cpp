@@ -12,36 +12,54 @@ Gauge::Gauge(QWidget *parent)
 
 void Gauge::setMinValue(int value)
 {
+    const Look before = look();
     m_min = value;
     m_max = std::max(m_max, value);
-    setProgress(m_progress);
-    update();
+    m_progress = std::clamp(m_progress, m_min, m_max);
+    updateIfChanged(before);
 }
 
 void Gauge::setMaxValue(int value)
 {
+    const Look before = look();
     m_max = value;
     m_min = std::min(m_min, value);
-    setProgress(m_progress);
-    update();
+    m_progress = std::clamp(m_progress, m_min, m_max);
+    updateIfChanged(before);
 }
 
 void Gauge::setProgress(int value)
 {
+    const Look before = look();
     m_progress = std::clamp(value, m_min, m_max);
-    update();
+    updateIfChanged(before);
 }
 
 void Gauge::setForeColor(TColor color)
 {
+    const Look before = look();
     m_foreColor = color;
-    update();
+    updateIfChanged(before);
 }
 
 void Gauge::setBackColor(TColor color)
 {
+    const Look before = look();
     m_backColor = color;
-    update();
+    updateIfChanged(before);
+}
+
+Gauge::Look Gauge::look() const
+{
+    return {m_min, m_max, m_progress, m_foreColor, m_backColor};
+}
+
+// A gauge set to what it already shows is not painted again: a running
+// transfer sets it at every portion of data.
+void Gauge::updateIfChanged(const Look &before)
+{
+    if (look() != before)
+        update();
 }
 
 int Gauge::percentDone() const
@@ -66,11 +84,10 @@ void Gauge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect frame = rect();
-    painter.setPen(Qt::black);
-    painter.setBrush(m_backColor.toQColor());
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
-
+    // A black line around the back colour, drawn as two fills.
+    painter.fillRect(frame, Qt::black);
     const QRect inside = frame.adjusted(1, 1, -1, -1);
+    painter.fillRect(inside, m_backColor.toQColor());
     QRect filled = inside;
     filled.setWidth(inside.width() * percentDone() / 100);
     painter.fillRect(filled, m_foreColor.toQColor());

@@ -3,6 +3,7 @@
 #include "platform/vcl/Color.h"
 
 #include <QWidget>
+#include <tuple>
 
 namespace platform::vcl {
 
@@ -40,6 +41,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    using Look = std::tuple<int, int, int, TColor, TColor>;
+    Look look() const;
+    void updateIfChanged(const Look &before);
+
     int m_min = 0;
     int m_max = 100;
     int m_progress = 0;

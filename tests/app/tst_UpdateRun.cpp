@@ -16,6 +16,7 @@
 #include "platform/vcl/ControlLook.h"
 #include "platform/ftp/FtpClient.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -85,6 +86,13 @@ T *control(const char *name)
 QString caption(const char *label)
 {
     return control<QLabel>(label)->text();
+}
+
+// Whether the window on screen shows what drawing it afresh gives.
+bool upToDateOnScreen(QWidget *window)
+{
+    const QImage shown = static_cast<QImage *>(window->backingStore()->paintDevice())->copy(window->rect());
+    return shown.convertToFormat(QImage::Format_RGB32) == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QStringList nodeTexts(const char *tree)
@@ -292,9 +300,21 @@ void TestUpdateRun::fullRun()
     scene.sample.addServerArchive("filiais", "Sys_Vest.rar", {{"Sys_Vest.exe", "new branch program"}, {"leia.txt", "x"}},
                         changed);
     scene.start();
+    // No window message is processed while the client works: each status
+    // event itself brings the window on screen up to date.
+    QList<platform::ftp::Status> statuses;
+    QList<platform::ftp::Status> outOfDate;
+    QObject::connect(control<platform::ftp::FtpClient>("ftpupdate"), &platform::ftp::FtpClient::status, frmvanduupdate,
+                     [&](platform::ftp::Status status) {
+                         statuses << status;
+                         if (!upToDateOnScreen(frmvanduupdate))
+                             outOfDate << status;
+                     });
     scene.pressUpdate();
 
     QCOMPARE(scene.boxes(), QStringList());
+    QVERIFY(statuses.count(platform::ftp::Status::Transfer) >= 6);
+    QCOMPARE(outOfDate, QList<platform::ftp::Status>());
     QCOMPARE(caption("lblstatus"), Success);
     QCOMPARE(caption("lblcontador"), QString());
     QCOMPARE(caption("Label3"), QString());

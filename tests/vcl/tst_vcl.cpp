@@ -1,14 +1,18 @@
+#include "platform/vcl/CachedItemDelegate.h"
 #include "platform/vcl/Color.h"
 #include "platform/vcl/FontSubstitutes.h"
 #include "platform/vcl/Gauge.h"
 #include "platform/vcl/Image.h"
+#include "platform/vcl/Panel.h"
 
 #include <QBackingStore>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 
 using namespace platform::vcl;
 
@@ -30,6 +34,10 @@ private slots:
     void gaugePaintsItsShare();
     void imagePaintsAsALabel_data();
     void imagePaintsAsALabel();
+    void cachedItemsPaintAsTheStyle_data();
+    void cachedItemsPaintAsTheStyle();
+    void panelPaintsAsAFrame_data();
+    void panelPaintsAsAFrame();
     void windowsFacesKeepTheirWidths_data();
     void windowsFacesKeepTheirWidths();
 };
@@ -142,6 +150,10 @@ void TestVcl::gaugePaintsItsShare()
     gauge.setForeColor(clYellow);
     gauge.setProgress(progress);
     const QImage picture = gauge.grab().toImage();
+    // A black line around the white back colour.
+    for (const QPoint &edge : {QPoint(0, 10), QPoint(401, 10), QPoint(200, 0), QPoint(200, 19)})
+        QCOMPARE(QColor(picture.pixel(edge)), QColor(Qt::black));
+    QCOMPARE(QColor(picture.pixel(400, 2)), progress == 100 ? QColor(Qt::yellow) : QColor(Qt::white));
     // Along the top inner row, above the text.
     int yellow = 0;
     for (int x = 0; x < picture.width(); ++x)
@@ -198,6 +210,104 @@ void TestVcl::imagePaintsAsALabel()
     const QImage shownByImage = shown(new Image);
     QVERIFY(!shownByImage.isNull());
     QCOMPARE(shownByImage, shown(label));
+}
+
+using TreeChange = std::function<void(QTreeWidget &)>;
+Q_DECLARE_METATYPE(TreeChange)
+
+void TestVcl::cachedItemsPaintAsTheStyle_data()
+{
+    QTest::addColumn<TreeChange>("change");
+
+    const auto icon = [](Qt::GlobalColor color) {
+        QPixmap square(16, 16);
+        square.fill(color);
+        return QIcon(square);
+    };
+    QTest::newRow("painted again") << TreeChange([](QTreeWidget &) {});
+    QTest::newRow("another icon") << TreeChange([=](QTreeWidget &tree) { tree.topLevelItem(1)->setIcon(0, icon(Qt::red)); });
+    QTest::newRow("another text") << TreeChange([](QTreeWidget &tree) { tree.topLevelItem(0)->setText(0, QStringLiteral("outro")); });
+    QTest::newRow("selected") << TreeChange([](QTreeWidget &tree) { tree.setCurrentItem(tree.topLevelItem(1)); });
+    QTest::newRow("narrower, cut with dots") << TreeChange([](QTreeWidget &tree) { tree.resize(120, 80); });
+    QTest::newRow("another font") << TreeChange([](QTreeWidget &tree) {
+        QFont bold = tree.font();
+        bold.setBold(true);
+        tree.setFont(bold);
+    });
+    QTest::newRow("other colours") << TreeChange([](QTreeWidget &tree) {
+        QPalette palette = tree.palette();
+        palette.setColor(QPalette::Text, Qt::darkMagenta);
+        tree.setPalette(palette);
+    });
+}
+
+// Whatever changes after an item was first drawn, the copies show what the
+// style draws.
+void TestVcl::cachedItemsPaintAsTheStyle()
+{
+    QFETCH(TreeChange, change);
+
+    const auto makeTree = [](QTreeWidget &tree) {
+        tree.setHeaderHidden(true);
+        tree.setUniformRowHeights(true);
+        tree.resize(400, 80);
+        QPixmap square(16, 16);
+        square.fill(Qt::green);
+        for (const QString &text : {QStringLiteral("-rw-r--r-- 1 root root 1024 Dec 16 15:00 um.dll"),
+                                    QStringLiteral("-rw-r--r-- 1 root root 2048 Dec 16 15:00 dois.dll")}) {
+            auto *node = new QTreeWidgetItem(&tree, {text});
+            node->setIcon(0, QIcon(square));
+        }
+    };
+    QTreeWidget byStyle;
+    QTreeWidget cached;
+    cached.setItemDelegate(new CachedItemDelegate(&cached));
+    makeTree(byStyle);
+    makeTree(cached);
+    QCOMPARE(cached.grab().toImage(), byStyle.grab().toImage());
+
+    change(byStyle);
+    change(cached);
+    QCOMPARE(cached.grab().toImage(), byStyle.grab().toImage());
+}
+
+void TestVcl::panelPaintsAsAFrame_data()
+{
+    QTest::addColumn<QRect>("repainted");
+
+    QTest::newRow("the whole panel") << QRect(0, 0, 200, 120);
+    QTest::newRow("a corner, the bevel in it") << QRect(0, 0, 12, 12);
+    QTest::newRow("inside, away from the bevel") << QRect(50, 40, 60, 30);
+}
+
+// After its colours change, the part of a panel that is repainted shows the
+// new bevel as a frame does, and the rest keeps what it showed.
+void TestVcl::panelPaintsAsAFrame()
+{
+    QFETCH(QRect, repainted);
+
+    const auto shown = [&](QFrame *panel) {
+        QWidget window;
+        window.resize(220, 140);
+        panel->setParent(&window);
+        panel->setGeometry(10, 10, 200, 120);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        panel->setLineWidth(3);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return QImage();
+        window.repaint();
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Light, Qt::red);
+        palette.setColor(QPalette::Dark, Qt::blue);
+        panel->setPalette(palette);
+        panel->repaint(repainted);
+        return static_cast<QImage *>(window.backingStore()->paintDevice())->copy(window.rect());
+    };
+    const QImage shownByPanel = shown(new Panel);
+    QVERIFY(!shownByPanel.isNull());
+    QCOMPARE(shownByPanel, shown(new QFrame));
 }
 
 void TestVcl::windowsFacesKeepTheirWidths_data()
