@@ -124,7 +124,7 @@ void Tfrmvanduupdate::setUpLook()
         label->setFont(pixelFont(QStringLiteral("Verdana"), 16));
         setFontColor(label, clNavy);
     }
-    for (QLabel *label : {Label7, Label8, Label9, lblstatus}) {
+    for (QLabel *label : std::initializer_list<QLabel *>{Label7, Label8, Label9, lblstatus}) {
         label->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
         setFontColor(label, label == lblstatus ? clBlack : clRed);
     }

@@ -3,6 +3,7 @@
 #include "platform/vcl/FontSubstitutes.h"
 #include "platform/vcl/Gauge.h"
 #include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
 
 #include <QBackingStore>
@@ -38,6 +39,8 @@ private slots:
     void cachedItemsPaintAsTheStyle();
     void panelPaintsAsAFrame_data();
     void panelPaintsAsAFrame();
+    void labelPaintsAsAQLabel_data();
+    void labelPaintsAsAQLabel();
     void windowsFacesKeepTheirWidths_data();
     void windowsFacesKeepTheirWidths();
 };
@@ -308,6 +311,73 @@ void TestVcl::panelPaintsAsAFrame()
     const QImage shownByPanel = shown(new Panel);
     QVERIFY(!shownByPanel.isNull());
     QCOMPARE(shownByPanel, shown(new QFrame));
+}
+
+void TestVcl::labelPaintsAsAQLabel_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("text");
+
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const QString rate = QStringLiteral("Taxa de Transferencia: 1.234,56 KB/s; Tempo de download  0: 1: 5");
+    QTest::newRow("bold status line") << "MS Sans Serif" << 13 << true << left << rate;
+    QTest::newRow("counter") << "MS Sans Serif" << 11 << false << left << "Transferidos: 1.024 Kb de 4.194.303 Kb";
+    QTest::newRow("one blank") << "MS Sans Serif" << 13 << true << left << " ";
+    QTest::newRow("trailing blanks") << "Verdana" << 16 << false << left << "Lendo...   ";
+    QTest::newRow("wider than the label, cut") << "Verdana" << 16 << true << left << rate + rate;
+    QTest::newRow("centred") << "Verdana" << 15 << true << int(Qt::AlignCenter) << "Download!!";
+    QTest::newRow("right, bottom") << "Courier New" << 13 << false << int(Qt::AlignRight | Qt::AlignBottom) << "arquivo00042.dll";
+    QTest::newRow("top, accents") << "MS Sans Serif" << 13 << false << int(Qt::AlignLeft | Qt::AlignTop) << "Atualização concluída";
+    QTest::newRow("rich text, drawn as any label") << "Verdana" << 13 << false << left << "<b>negrito</b> e normal";
+    QTest::newRow("two lines, drawn as any label") << "Verdana" << 13 << false << left << "primeira\nsegunda";
+}
+
+// Drawn as a label draws its text, also when it comes back to a text it kept
+// or its font changes under a kept text.
+void TestVcl::labelPaintsAsAQLabel()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(int, alignment);
+    QFETCH(QString, text);
+
+    SubstituteWindowsFonts();
+    const auto shown = [&](QLabel *label) {
+        QWidget window;
+        window.resize(420, 60);
+        label->setParent(&window);
+        label->setGeometry(10, 10, 400, 40);
+        QFont font(face);
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        label->setFont(font);
+        label->setAlignment(Qt::Alignment(alignment));
+        window.show();
+        QList<QImage> pictures;
+        if (!QTest::qWaitForWindowExposed(&window))
+            return pictures;
+        const auto picture = [&] {
+            label->repaint();
+            pictures << static_cast<QImage *>(window.backingStore()->paintDevice())->copy(window.rect());
+        };
+        label->setText(text);
+        picture();
+        label->setText(QStringLiteral("Transferindo.."));
+        picture();
+        label->setText(text);
+        picture();
+        font.setPixelSize(pixels + 3);
+        label->setFont(font);
+        picture();
+        return pictures;
+    };
+    const QList<QImage> shownByLabel = shown(new Label);
+    QCOMPARE(shownByLabel.size(), 4);
+    QCOMPARE(shownByLabel, shown(new QLabel));
 }
 
 void TestVcl::windowsFacesKeepTheirWidths_data()
