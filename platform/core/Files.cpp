@@ -84,6 +84,21 @@ bool copyContents(QFile &in, QFile &out)
     }
 }
 
+// An absolute clean path with each name that is missing as written taken as
+// the entry that differs from it only in letter case, where there is one.
+// The parent is resolved first, so a name in an existing directory costs one
+// look at that directory and none at the directories above it.
+QString resolveClean(const QString &path)
+{
+    if (path == u'/' || entryExists(path))
+        return path;
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QString parent = resolveClean(cut == 0 ? QStringLiteral("/") : path.left(cut));
+    const QString name = path.mid(cut + 1);
+    const QString other = findIgnoringCase(parent, name);
+    return joinPath(parent, other.isEmpty() ? name : other);
+}
+
 // Splits a mask into its directory (empty: the current one) and its last name.
 std::pair<QString, QString> splitMask(const QString &mask)
 {
@@ -132,23 +147,7 @@ QString resolve(const QString &windowsPath)
         return {};
     QString path = windowsPath;
     path.replace(u'\\', u'/');
-    path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    if (entryExists(path))
-        return path;
-
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    QString resolved = QStringLiteral("/");
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        QString candidate = joinPath(resolved, parts.at(i));
-        if (!entryExists(candidate)) {
-            const QString other = findIgnoringCase(resolved, parts.at(i));
-            if (other.isEmpty())
-                return joinPath(resolved, parts.mid(i).join(u'/'));
-            candidate = joinPath(resolved, other);
-        }
-        resolved = candidate;
-    }
-    return resolved;
+    return resolveClean(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 QStringList find(const QString &mask)
