@@ -47,9 +47,9 @@ bool handleDialogKey(QWidget *window, QKeyEvent *event)
     }
 }
 
-void updateWindowNow(QWidget *window)
+void updateWindowNow(QWidget *widget)
 {
     // A widget that changes asks its window for this one event, which
     // paints everything out of date.
-    QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(widget->window(), QEvent::UpdateRequest);
 }

@@ -18,6 +18,7 @@ void selectFirst(QWidget *firstInTabOrder);
 bool handleDialogKey(QWidget *window, QKeyEvent *event);
 
 // Paints at once, without waiting for the event loop, every part of the
-// window that has changed since it was last painted. The rest already shows
-// what a full repaint would draw again, so the window looks as after one.
-void updateWindowNow(QWidget *window);
+// widget's window that has changed since it was last painted. The rest
+// already shows what a full repaint would draw again, so the window looks as
+// after one.
+void updateWindowNow(QWidget *widget);

@@ -12,54 +12,35 @@ Gauge::Gauge(QWidget *parent)
 
 void Gauge::setMinValue(int value)
 {
-    const Look before = look();
-    m_min = value;
-    m_max = std::max(m_max, value);
-    m_progress = std::clamp(m_progress, m_min, m_max);
-    updateIfChanged(before);
+    changeLook([&] {
+        m_min = value;
+        m_max = std::max(m_max, value);
+        m_progress = std::clamp(m_progress, m_min, m_max);
+    });
 }
 
 void Gauge::setMaxValue(int value)
 {
-    const Look before = look();
-    m_max = value;
-    m_min = std::min(m_min, value);
-    m_progress = std::clamp(m_progress, m_min, m_max);
-    updateIfChanged(before);
+    changeLook([&] {
+        m_max = value;
+        m_min = std::min(m_min, value);
+        m_progress = std::clamp(m_progress, m_min, m_max);
+    });
 }
 
 void Gauge::setProgress(int value)
 {
-    const Look before = look();
-    m_progress = std::clamp(value, m_min, m_max);
-    updateIfChanged(before);
+    changeLook([&] { m_progress = std::clamp(value, m_min, m_max); });
 }
 
 void Gauge::setForeColor(TColor color)
 {
-    const Look before = look();
-    m_foreColor = color;
-    updateIfChanged(before);
+    changeLook([&] { m_foreColor = color; });
 }
 
 void Gauge::setBackColor(TColor color)
 {
-    const Look before = look();
-    m_backColor = color;
-    updateIfChanged(before);
-}
-
-Gauge::Look Gauge::look() const
-{
-    return {m_min, m_max, m_progress, m_foreColor, m_backColor};
-}
-
-// A gauge set to what it already shows is not painted again: a running
-// transfer sets it at every portion of data.
-void Gauge::updateIfChanged(const Look &before)
-{
-    if (look() != before)
-        update();
+    changeLook([&] { m_backColor = color; });
 }
 
 int Gauge::percentDone() const

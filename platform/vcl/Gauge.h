@@ -41,9 +41,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    using Look = std::tuple<int, int, int, TColor, TColor>;
-    Look look() const;
-    void updateIfChanged(const Look &before);
+    // A gauge set to what it already shows is not painted again: a running
+    // transfer sets it at every portion of data.
+    template <typename Change>
+    void changeLook(Change change)
+    {
+        const auto look = [this] { return std::tuple(m_min, m_max, m_progress, m_foreColor, m_backColor); };
+        const auto before = look();
+        change();
+        if (look() != before)
+            update();
+    }
 
     int m_min = 0;
     int m_max = 100;
