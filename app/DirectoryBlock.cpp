@@ -39,11 +39,6 @@ QString directoryPart(const QString &path)
     return path.size() >= 2 && path.at(1) == u':' ? path.left(2) : QString();
 }
 
-void repaintTree(QTreeWidget *tree)
-{
-    tree->viewport()->repaint();
-}
-
 // A fetched file goes to a temporary name first and replaces the old copy
 // only once the whole transfer has arrived: as many bytes as SIZE gave, when
 // it gave a size.
@@ -148,7 +143,7 @@ bool DirectoryBlock::listingPass(Run &run)
         m_nodes.append(node);
         setState(node, entryNeedsUpdate(listing, name, m, m_firstEntry) ? Differs : UpToDate);
     }
-    repaintTree(m_controls.tree);
+    m_controls.tree->viewport()->repaint();
     return true;
 }
 
@@ -180,17 +175,14 @@ void DirectoryBlock::fetchEntry(Run &run, qsizetype position, const QString &nam
     m_fetched = true;
     QTreeWidgetItem *node = m_nodes.at(position);
     try {
-        setState(node, Fetching);
-        repaintTree(m_controls.tree);
+        showState(node, Fetching);
         fetchInPlace(run.ftp, name, size);
         platform::files::setFileDate(name, serverDate(run.ftp.directoryListing(), position, m_firstEntry));
-        setState(node, UpToDate);
-        repaintTree(m_controls.tree);
+        showState(node, UpToDate);
     } catch (const std::exception &e) {
         if (run.abandoned())
             throw UpdateRunAbandoned();
-        setState(node, Differs);
-        repaintTree(m_controls.tree);
+        showState(node, Differs);
         run.failed = true;
         platform::Dialogs::showNotice(platform::messageOf(e));
     }
@@ -275,4 +267,13 @@ void DirectoryBlock::setState(QTreeWidgetItem *node, StateImage image) const
 {
     node->setData(0, StateImageRole, int(image));
     node->setIcon(0, m_controls.stateImages->value(image));
+}
+
+// The tree view is repainted at once. Only the node's row can look any
+// different, so that row is what is painted: nothing while it is out of view.
+void DirectoryBlock::showState(QTreeWidgetItem *node, StateImage image) const
+{
+    setState(node, image);
+    QTreeWidget *tree = m_controls.tree;
+    tree->viewport()->repaint(tree->visualItemRect(node));
 }

@@ -82,6 +82,7 @@ private:
     QString archiveName() const;
     QString oldCopyPath() const;
     void setState(QTreeWidgetItem *node, StateImage image) const;
+    void showState(QTreeWidgetItem *node, StateImage image) const;
 
     Program m_program;
     Controls m_controls;
