@@ -43,7 +43,6 @@ size_t qHash(const CachedItemDelegate::Look &look, size_t seed)
     return qHashMulti(seed, look.text, look.icon, look.state, look.size.width(), look.palette, look.font);
 }
 
-
 CachedItemDelegate::CachedItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
     , m_pictures(MaxCachedBytes)
@@ -68,20 +67,21 @@ void CachedItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QColor groundColor = ground->palette().color(ground->backgroundRole());
 
     const Look look(item, groundColor.rgba());
-    const QPixmap *picture = m_pictures.object(look);
-    if (!picture) {
-        auto *drawn = new QPixmap(item.rect.size());
-        drawn->fill(groundColor);
-        QPainter canvas(drawn);
+    QPixmap picture;
+    if (const QPixmap *kept = m_pictures.object(look)) {
+        picture = *kept;
+    } else {
+        picture = QPixmap(item.rect.size());
+        picture.fill(groundColor);
+        QPainter canvas(&picture);
         QStyleOptionViewItem atOrigin = item;
         atOrigin.rect.moveTopLeft(QPoint());
         view->style()->drawControl(QStyle::CE_ItemViewItem, &atOrigin, &canvas, view);
         canvas.end();
-        painter->drawPixmap(item.rect.topLeft(), *drawn);
-        m_pictures.insert(look, drawn, qsizetype(drawn->width()) * drawn->height() * drawn->depth() / 8);
-        return;
+        const qsizetype bytes = qsizetype(picture.width()) * picture.height() * picture.depth() / 8;
+        m_pictures.insert(look, new QPixmap(picture), bytes);
     }
-    painter->drawPixmap(item.rect.topLeft(), *picture);
+    painter->drawPixmap(item.rect.topLeft(), picture);
 }
 
 } // namespace platform::vcl
