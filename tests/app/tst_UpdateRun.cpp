@@ -1,6 +1,7 @@
 #include "tests/fixtures/installation/ConfirmedStart.h"
 #include "tests/fixtures/support/FixtureStart.h"
 #include "tests/fixtures/ftp/FtpServerProcess.h"
+#include "tests/fixtures/support/OnScreen.h"
 #include "tests/fixtures/support/RawNameFile.h"
 #include "tests/fixtures/support/ScopedTimeZone.h"
 #include "tests/fixtures/support/ShellRecorder.h"
@@ -16,7 +17,6 @@
 #include "platform/vcl/ControlLook.h"
 #include "platform/ftp/FtpClient.h"
 
-#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -91,8 +91,7 @@ QString caption(const char *label)
 // Whether the window on screen shows what drawing it afresh gives.
 bool upToDateOnScreen(QWidget *window)
 {
-    const QImage shown = static_cast<QImage *>(window->backingStore()->paintDevice())->copy(window->rect());
-    return shown.convertToFormat(QImage::Format_RGB32) == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shownOnScreen(*window).convertToFormat(QImage::Format_RGB32) == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QStringList nodeTexts(const char *tree)

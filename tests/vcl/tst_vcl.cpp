@@ -1,3 +1,4 @@
+#include "tests/fixtures/support/OnScreen.h"
 #include "platform/vcl/CachedItemDelegate.h"
 #include "platform/vcl/Color.h"
 #include "platform/vcl/FontSubstitutes.h"
@@ -6,7 +7,6 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
 
-#include <QBackingStore>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -206,7 +206,7 @@ void TestVcl::imagePaintsAsALabel()
         if (!QTest::qWaitForWindowExposed(&window))
             return QImage();
         window.repaint();
-        return static_cast<QImage *>(window.backingStore()->paintDevice())->copy(window.rect());
+        return shownOnScreen(window);
     };
     auto *label = new QLabel;
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -306,7 +306,7 @@ void TestVcl::panelPaintsAsAFrame()
         palette.setColor(QPalette::Dark, Qt::blue);
         panel->setPalette(palette);
         panel->repaint(repainted);
-        return static_cast<QImage *>(window.backingStore()->paintDevice())->copy(window.rect());
+        return shownOnScreen(window);
     };
     const QImage shownByPanel = shown(new Panel);
     QVERIFY(!shownByPanel.isNull());
@@ -362,7 +362,7 @@ void TestVcl::labelPaintsAsAQLabel()
             return pictures;
         const auto picture = [&] {
             label->repaint();
-            pictures << static_cast<QImage *>(window.backingStore()->paintDevice())->copy(window.rect());
+            pictures << shownOnScreen(window);
         };
         label->setText(text);
         picture();
